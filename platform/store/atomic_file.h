@@ -1,0 +1,29 @@
+// Whole-file reads and crash-safe whole-file writes.
+//
+// A write goes to a new temporary file in the same folder, is flushed to the
+// disk, renamed over the target and the folder entry is flushed too, so after a
+// crash or power loss the target holds either the old or the new bytes, never
+// a mix. A failed write leaves the target as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace leapgrid {
+
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws FileError; the temporary file is removed on failure.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Every byte of the file, or nullopt when it does not exist. Throws FileError
+// when it exists but cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace leapgrid

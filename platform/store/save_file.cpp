@@ -1,0 +1,50 @@
+#include "platform/store/save_file.h"
+
+#include <utility>
+
+#include "platform/store/atomic_file.h"
+
+namespace leapgrid {
+
+SaveFile::Document ParseSaveDocument(std::string_view text) {
+  SaveFile::Document document = SaveFile::Document::parse(text, nullptr, false);
+  if (document.is_discarded()) throw SaveFormatError("save file is not valid JSON");
+  if (!document.is_object()) throw SaveFormatError("save file does not hold an object of keys");
+  return document;
+}
+
+void SaveFile::LoadFromDisk(const SaveSettings& settings) {
+  std::optional<std::string> bytes = ReadWholeFile(settings.path);
+  if (!bytes) {
+    document_ = Document::object();
+    return;
+  }
+  if (settings.encrypt) {
+    document_ = ParseSaveDocument(cipher_.Decrypt(*bytes, settings.password));
+  } else {
+    if (SaveCipher::HasEncryptedMagic(*bytes)) throw SaveFormatError("save file is encrypted, not plain text");
+    document_ = ParseSaveDocument(*bytes);
+  }
+}
+
+std::string SaveFile::Serialize(const SaveSettings& settings) {
+  // Replacing bad UTF-8 keeps one odd text from blocking every later write.
+  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+  if (!settings.encrypt) return document_.dump(2, ' ', false, kReplace) + "\n";
+  return cipher_.Encrypt(document_.dump(-1, ' ', false, kReplace), settings.password, settings.kdfIterations);
+}
+
+void SaveFile::StoreToDisk(const SaveSettings& settings) { WriteFileAtomically(settings.path, Serialize(settings)); }
+
+void SaveFile::Save(const std::string& key, nlohmann::ordered_json value) { document_[key] = std::move(value); }
+
+bool SaveFile::HasKey(const std::string& key) const { return document_.contains(key); }
+
+const nlohmann::ordered_json* SaveFile::Find(const std::string& key) const {
+  auto it = document_.find(key);
+  return it == document_.end() ? nullptr : &*it;
+}
+
+void SaveFile::Clear() { document_ = Document::object(); }
+
+}  // namespace leapgrid
