@@ -9,3 +9,12 @@ set(LEAPGRID_SETTING_RANDOM_CHARS "0123456789ABCDEFGHJKLMNPQRSTUV" CACHE STRING
 
 # Password the save file is encrypted under (8 upper- and lower-case letters).
 set(LEAPGRID_SETTING_SAVE_PASSWORD "qLmVtRwK" CACHE STRING "Password of the encrypted save file")
+
+# Default of OverrideGameData.serverUrl: the level server's base address.
+set(LEAPGRID_SETTING_LEVEL_SERVER_URL "http://127.0.0.1:10001" CACHE STRING "Base address of the level server")
+# Default mail settings of the game's mails (EmailData). The password is the
+# SMTP authorization code: never logged, shown or uploaded.
+set(LEAPGRID_SETTING_MAIL_HOST "localhost" CACHE STRING "SMTP server host name")
+set(LEAPGRID_SETTING_MAIL_SENDER "leapgrid@localhost" CACHE STRING "Sender address and SMTP login")
+set(LEAPGRID_SETTING_MAIL_RECEIVER "maker@localhost" CACHE STRING "Address that receives the game's mails")
+set(LEAPGRID_SETTING_MAIL_PASSWORD "devmailcodeabcde" CACHE STRING "SMTP authorization code (16 lower-case letters)")
