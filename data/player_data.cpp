@@ -1,0 +1,81 @@
+#include "data/player_data.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace leapgrid {
+
+std::string NewGuidHex() {
+  std::array<unsigned char, 16> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes for a GUID");
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(32);
+  for (unsigned char byte : bytes) {
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 0x0f]);
+  }
+  return text;
+}
+
+void PlayerData::Init() {
+  playerId = NewGuidHex();
+  playerName = "Player_" + playerId->substr(0, 4);
+}
+
+void to_json(Json& json, const PlayerData& data) {
+  using record_json::Text;
+  json = Json{{"playerId", Text(data.playerId)},
+              {"playerName", Text(data.playerName)},
+              {"spriteId", data.spriteId},
+              {"email", Text(data.email)},
+              {"roles", data.roles},
+              {"isCreator", data.isCreator},
+              {"coin", data.coin},
+              {"health", data.health},
+              {"dieCount", data.dieCount},
+              {"winCount", data.winCount},
+              {"tryLevelCount", data.tryLevelCount},
+              {"uploadLevels", data.uploadLevels},
+              {"uploadLevelCount", data.uploadLevelCount},
+              {"maxCreatLevelCount", data.maxCreatLevelCount}};
+}
+
+namespace {
+
+void ReadCounter(const Json& json, const char* key, int32_t& field) {
+  auto it = json.find(key);
+  if (it == json.end() || it->is_null()) return;
+  if (it->is_object()) {
+    record_json::Read(*it, "value", field);
+  } else {
+    it->get_to(field);
+  }
+}
+
+}  // namespace
+
+void from_json(const Json& json, PlayerData& data) {
+  using record_json::Read;
+  record_json::RequireObject(json, "PlayerData");
+  Read(json, "playerId", data.playerId);
+  Read(json, "playerName", data.playerName);
+  Read(json, "spriteId", data.spriteId);
+  Read(json, "email", data.email);
+  Read(json, "roles", data.roles);
+  Read(json, "isCreator", data.isCreator);
+  ReadCounter(json, "coin", data.coin);
+  ReadCounter(json, "health", data.health);
+  ReadCounter(json, "dieCount", data.dieCount);
+  ReadCounter(json, "winCount", data.winCount);
+  ReadCounter(json, "tryLevelCount", data.tryLevelCount);
+  Read(json, "uploadLevels", data.uploadLevels);
+  Read(json, "uploadLevelCount", data.uploadLevelCount);
+  Read(json, "maxCreatLevelCount", data.maxCreatLevelCount);
+}
+
+}  // namespace leapgrid
