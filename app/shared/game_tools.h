@@ -5,13 +5,40 @@
 // Everything runs on the main thread; nothing here is guarded.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <ranges>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/base/date_time.h"
+#include "platform/base/vector.h"
+
 namespace leapgrid {
+
+// The last declared member of an enumeration, for GetEnumMax. An enumeration
+// names it either as a member alias,
+//   enum class TileType { Ground, ..., Portal, kLast = Portal };
+// or by specialising this template beside it:
+//   template <> struct EnumLast<TileType> { static constexpr TileType value = TileType::Portal; };
+// Either way adding a member means moving the mark, in the same place.
+template <typename E>
+struct EnumLast;
+
+template <typename E>
+concept EnumWithLast = std::is_enum_v<E> && (requires { EnumLast<E>::value; } || requires { E::kLast; });
+
+// A file helper could not read, write or copy; the message names the path.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class GameTools {
  public:
@@ -62,6 +89,128 @@ class GameTools {
   // Drops every pause reason and sets both factors and the applied time
   // scale back to 1 without calling the applier; for tests and a fresh run.
   static void ResetPauseState();
+
+  // --- Text and numbers --------------------------------------------------
+
+  // Short form of a number: below 1000 with at most `numberCount` decimals
+  // (trailing zeros and point dropped, "0" below 0.1^numberCount), then
+  // thousands "K", millions "M" and milliards "B"; a negative number gets "-"
+  // in front. GetShortNumber(1500, 2) is "1.5K", (-1234, 2) is "-1.23K".
+  static std::string GetShortNumber(double num, int32_t numberCount);
+
+  // "01:02:03" (isHour) or "02:03": two-digit fields, whole seconds. The
+  // leading field holds the whole span (90 minutes without hours is "90:00");
+  // a negative span is written with a leading "-".
+  static std::string TimeSpanToString(TimeSpan timeSpan, bool isHour);
+  template <typename Rep, typename Period>
+  static std::string TimeSpanToString(std::chrono::duration<Rep, Period> timeSpan, bool isHour) {
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
+    return TimeSpanToString(TimeSpan(std::chrono::duration_cast<Ticks>(timeSpan).count()), isHour);
+  }
+
+  // The text between the first `startstr` and the first `endstr` after it;
+  // empty when either is missing.
+  static std::string MidStrEx(std::string_view source, std::string_view startstr, std::string_view endstr);
+
+  // True for a non-empty name made only of ASCII letters, digits, "_" and the
+  // CJK ideographs U+4E00..U+9FA5 (counted as characters, not bytes).
+  static bool IsPlayerNameLegal(std::string_view name);
+
+  // Today's local date as year * 10000 + month * 100 + day (DateTime::Now).
+  static int32_t GetDateTimeToday();
+
+  // The integer value of the enumeration's last declared member (see EnumLast).
+  template <EnumWithLast E>
+  static constexpr int32_t GetEnumMax();
+
+  // Percent-encoding of a URL component: everything but A-Z a-z 0-9 - _ . ~
+  // becomes %XX (upper-case hex, UTF-8 bytes). UrlDecode turns %XX and "+"
+  // (a form-encoded space) back; a "%" not followed by two hex digits stays.
+  static std::string UrlEncode(std::string_view text);
+  static std::string UrlDecode(std::string_view text);
+
+  // Replaces backslash escapes by the characters they stand for: \n \t \r
+  // \f \v \a \b \e \0, \xXX, \uXXXX (surrogate pairs joined), and a
+  // backslash before any other character stands for that character (\\, \",
+  // \/). Empty or white-space text comes back unchanged; an escape that is
+  // cut short is kept as written.
+  static std::string Unescape(std::string_view text);
+
+  // --- Files -------------------------------------------------------------
+  // Failures throw FileError.
+
+  // The whole file as UTF-8 text (a leading byte-order mark is dropped).
+  static std::string ReadFile(const std::filesystem::path& fullPath);
+  // Writes the text, replacing the file. The text goes to a temporary file
+  // beside it first and is renamed over the target, so a failed write never
+  // leaves a half-written file.
+  static void WriteFile(const std::filesystem::path& fullPath, std::string_view message);
+  // Copies, replacing the target.
+  static void CopyFile(const std::filesystem::path& oldFullPath, const std::filesystem::path& newFullPath);
+  // Every byte of the file.
+  static std::vector<uint8_t> ReadPNG(const std::filesystem::path& path);
+
+  // --- Geometry on the x-z plane -------------------------------------------
+
+  // Uniform random point in the unit disc scaled by `diameter`, with y = 0
+  // (engine random generator).
+  static Vector3 RandomInsideCircle(float diameter);
+  // The same point moved onto the unit circle first, then scaled.
+  static Vector3 RandomOnCircle(float diameter);
+  // Even-odd crossing test of `point` against the polygon `borderPoints`
+  // (x and z); false for fewer than 3 points.
+  static bool IsPointInBorder(std::span<const Vector3> borderPoints, Vector3 point);
+
+  // --- Lists and maps (templates in game_tools_collections.h) --------------
+
+  // Shuffle in place and return the same list. A list of at most one element
+  // is left alone and the generator is not touched. Otherwise the engine's
+  // generator is reseeded first (ReseedRandomForShuffle), so every later draw
+  // anywhere in the game follows from that seed; then each position i swaps
+  // with a uniformly drawn j. The ranged forms shuffle [startIndex, end) with
+  // end = min(endIndex, count - 1): the element at `end` never moves. A
+  // negative startIndex throws std::out_of_range.
+  template <typename T>
+  static std::vector<T>& DisruptList(std::vector<T>& list);
+  template <typename T>
+  static std::vector<T>& DisruptList(std::vector<T>& list, int32_t startIndex, int32_t endIndex);
+  // The same for fixed-size arrays (std::array, C arrays, spans).
+  template <std::ranges::random_access_range A>
+  static A& DisruptArray(A& array);
+  template <std::ranges::random_access_range A>
+  static A& DisruptArray(A& array, int32_t startIndex, int32_t endIndex);
+  // Random::InitState(Random::Range(-100000, 100000) + low 32 bits of the
+  // local time in 100 ns ticks).
+  static void ReseedRandomForShuffle();
+
+  // Bubble-sorts `indexs` into rising order and makes every swap on `list`
+  // too. Lists of different lengths: logs the error "排序错误", changes nothing.
+  template <typename K, typename T>
+  static void SortList(std::vector<K>& indexs, std::vector<T>& list);
+
+  // Sets map[key] = value, adding the entry if missing; returns the map.
+  template <typename Map, typename K, typename V>
+  static Map& AddOrReplace(Map& map, const K& key, V&& value);
+  // True with the entry's value in `value`, or false with `defaultValue`.
+  template <typename Map, typename K, typename V>
+  static bool TryGetValue(const Map& map, const K& key, const V& defaultValue, V& value);
+  // Removes every absent entry (null pointers, empty optionals), keeping the
+  // order of the rest; returns the list.
+  template <typename T>
+  static std::vector<T>& ClearListNullItem(std::vector<T>& list);
+
+  // --- Digests -----------------------------------------------------------
+
+  // MD5 as 32 lower-case hex digits. A failure throws std::runtime_error
+  // "GetMD5Hash() fail,error:" + cause.
+  static std::string GetMD5Hash(std::span<const uint8_t> bytes);
+  static std::string GetMD5Hash(std::string_view bytes);
+
+ private:
+  template <typename R>
+  static void ShuffleRange(R& range, std::size_t start, std::size_t end);
 };
 
 }  // namespace leapgrid
+
+#include "app/shared/game_tools_collections.h"  // IWYU pragma: export

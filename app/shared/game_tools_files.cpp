@@ -1,0 +1,74 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "app/shared/game_tools.h"
+
+namespace leapgrid {
+namespace {
+
+std::string Describe(const char* what, const std::filesystem::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+template <typename Bytes>
+Bytes ReadAll(const std::filesystem::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError(Describe("cannot open", path));
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw FileError(Describe("cannot read", path));
+  return bytes;
+}
+
+}  // namespace
+
+std::string GameTools::ReadFile(const std::filesystem::path& fullPath) {
+  std::string text = ReadAll<std::string>(fullPath);
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+void GameTools::WriteFile(const std::filesystem::path& fullPath, std::string_view message) {
+  std::filesystem::path temporary = fullPath;
+  temporary += ".tmp" + std::to_string(::getpid());
+  {
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw FileError(Describe("cannot create", temporary));
+    out.write(message.data(), static_cast<std::streamsize>(message.size()));
+    out.close();
+    if (!out) {
+      const std::string error = Describe("cannot write", temporary);
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw FileError(error);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, fullPath, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw FileError("cannot replace " + fullPath.string() + ": " + error.message());
+  }
+}
+
+void GameTools::CopyFile(const std::filesystem::path& oldFullPath, const std::filesystem::path& newFullPath) {
+  std::error_code error;
+  std::filesystem::copy_file(oldFullPath, newFullPath, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    throw FileError("cannot copy " + oldFullPath.string() + " to " + newFullPath.string() + ": " + error.message());
+  }
+}
+
+std::vector<uint8_t> GameTools::ReadPNG(const std::filesystem::path& path) {
+  const std::string bytes = ReadAll<std::string>(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace leapgrid
