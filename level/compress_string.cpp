@@ -1,0 +1,148 @@
+#include "level/compress_string.h"
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include "level/base64.h"
+#include "level/level_format_error.h"
+
+namespace leapgrid {
+namespace {
+
+constexpr int kGzipWindowBits = 15 + 16;  // deflate window 2^15, gzip wrapper
+constexpr size_t kChunk = 1024;
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+class Inflater {
+ public:
+  Inflater() {
+    if (inflateInit2(&stream_, kGzipWindowBits) != Z_OK) throw std::runtime_error("zlib inflateInit2 failed");
+  }
+  ~Inflater() { inflateEnd(&stream_); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream* operator->() { return &stream_; }
+  z_stream& get() { return stream_; }
+
+ private:
+  z_stream stream_{};
+};
+
+// Length of the UTF-8 sequence starting at s[0] when it is well formed, else 0.
+size_t ValidSequenceLength(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) return 1;
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    if (b0 == 0xE0) low = 0xA0;   // no overlong forms
+    if (b0 == 0xED) high = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const unsigned char lo = i == 1 ? low : 0x80;
+    const unsigned char hi = i == 1 ? high : 0xBF;
+    if (b < lo || b > hi) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string ToValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const size_t n = ValidSequenceLength(bytes.substr(i));
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> CompressString::Compress(std::span<const uint8_t> bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib deflateInit2 failed");
+  }
+  std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  // The bound covers the whole member, so one finishing call writes it all,
+  // trailer included.
+  const int result = deflate(&stream, Z_FINISH);
+  const size_t written = out.size() - stream.avail_out;
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error(fmt::format("zlib deflate failed ({})", result));
+  out.resize(written);
+  return out;
+}
+
+std::vector<uint8_t> CompressString::Decompress(std::span<const uint8_t> bytes, size_t maxBytes) {
+  std::vector<uint8_t> out;
+  if (bytes.empty()) throw LevelFormatError("not a gzip member: no data");
+  Inflater inflater;
+  z_stream& stream = inflater.get();
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  uint8_t chunk[kChunk];
+  int members = 0;
+  for (;;) {
+    stream.next_out = chunk;
+    stream.avail_out = kChunk;
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    const size_t produced = kChunk - stream.avail_out;
+    if (produced > maxBytes - out.size()) {
+      throw LevelFormatError(fmt::format("unpacked text is longer than {} bytes", maxBytes));
+    }
+    out.insert(out.end(), chunk, chunk + produced);
+    if (result == Z_STREAM_END) {
+      if (stream.avail_in == 0) return out;
+      // Another member follows.
+      ++members;
+      if (inflateReset(&stream) != Z_OK) throw std::runtime_error("zlib inflateReset failed");
+      continue;
+    }
+    if (result == Z_OK) continue;
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+      throw LevelFormatError("not a gzip member: the data ends before the member does");
+    }
+    const std::string why = stream.msg != nullptr ? stream.msg : fmt::format("zlib error {}", result);
+    throw LevelFormatError(members == 0 ? fmt::format("not a gzip member: {}", why)
+                                        : fmt::format("data after gzip member {} is not a gzip member: {}", members, why));
+  }
+}
+
+std::string CompressString::GetStringByDataset(std::string_view text) {
+  if (text.empty()) return {};
+  return Base64Encode(Compress(AsBytes(text)));
+}
+
+std::string CompressString::GetDatasetByString(std::string_view text, size_t maxBytes) {
+  if (text.empty()) return {};
+  const std::vector<uint8_t> bytes = Decompress(Base64Decode(text), maxBytes);
+  return ToValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace leapgrid

@@ -1,0 +1,58 @@
+#include "level/int_text.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace leapgrid {
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::optional<int32_t> ParseInt32(std::string_view text, std::string* why) {
+  while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digitsOnly) {
+    if (why) *why = "is not a decimal integer";
+    return std::nullopt;
+  }
+  // Read the magnitude wide so that -2147483648 fits before the sign is applied.
+  uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  const uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  if (error != std::errc() || end != text.data() + text.size() || magnitude > limit) {
+    if (why) *why = "is outside the 32-bit range";
+    return std::nullopt;
+  }
+  const auto wide = static_cast<int64_t>(magnitude);
+  return static_cast<int32_t>(negative ? -wide : wide);
+}
+
+std::string QuoteForMessage(std::string_view text) {
+  constexpr size_t kMaxShown = 40;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      out += fmt::format("\\x{:02x}", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kMaxShown) out += "...";
+  out += '"';
+  return out;
+}
+
+}  // namespace leapgrid

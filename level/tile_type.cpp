@@ -1,0 +1,36 @@
+#include "level/tile_type.h"
+
+namespace leapgrid {
+namespace {
+
+constexpr std::string_view kNames[] = {
+#define LEAPGRID_TILE_TYPE_NAME(name, value) #name,
+    LEAPGRID_TILE_TYPES(LEAPGRID_TILE_TYPE_NAME)
+#undef LEAPGRID_TILE_TYPE_NAME
+};
+
+// The name table is indexed by value, which holds while the values run 0, 1, 2...
+constexpr bool ValuesAreDense() {
+  for (size_t i = 0; i < kTileTypes.size(); ++i) {
+    if (static_cast<size_t>(kTileTypes[i]) != i) return false;
+  }
+  return true;
+}
+static_assert(ValuesAreDense(), "tile kinds must be numbered 0, 1, 2, ... in declaration order");
+
+}  // namespace
+
+std::string_view TileTypeName(TileType type) {
+  const auto value = static_cast<int32_t>(type);
+  if (!IsKnownTileType(value)) return {};
+  return kNames[value];
+}
+
+std::optional<TileType> TileTypeFromName(std::string_view name) {
+  for (TileType type : kTileTypes) {
+    if (TileTypeName(type) == name) return type;
+  }
+  return std::nullopt;
+}
+
+}  // namespace leapgrid
