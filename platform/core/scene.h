@@ -1,0 +1,184 @@
+// The scene: owner of every GameObject, maker of objects and prefab instances,
+// and the place where destruction is deferred to the end of the frame.
+//
+// Objects live in one vector in creation order; that order is the update
+// order, so it never depends on addresses. A scene is made by its Engine,
+// which drives it through the frame loop (engine.h).
+//
+// Instantiation. Objects made by a prefab builder, or copied from an original,
+// do not wake while the tree is being built: when the outermost Instantiate
+// returns, Awake and OnEnable run over the whole new tree (object by object in
+// hierarchy order, each component's Awake followed by its OnEnable), and
+// Start follows before the components' first update. A builder may
+// instantiate other prefabs; they wake together with the outer tree.
+//
+// Destruction. Destroy marks an object (and its subtree) or a component; at
+// the end of the frame the scene runs OnDisable (if live), OnDestroy (if
+// awake), tells its listeners and frees it. Until then the object is still
+// there, updates as usual and isDestroying() is true; afterwards every handle
+// to it reports it absent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/vector.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+
+namespace leapgrid {
+
+class Engine;
+class Time;
+
+// Told when objects leave or enter the live part of the scene. The physics
+// module listens to raise exit events for contacts of objects that went away.
+// A listener must remove itself before it is destroyed.
+class SceneListener {
+ public:
+  virtual ~SceneListener() = default;
+  // The object became active in the hierarchy (after its components' OnEnable).
+  virtual void OnObjectEnabled(GameObject& object) { (void)object; }
+  // The object stopped being active in the hierarchy, by deactivation,
+  // reparenting or destruction (after its components' OnDisable).
+  virtual void OnObjectDisabled(GameObject& object) { (void)object; }
+  // The object is about to be freed (after its components' OnDestroy).
+  virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
+};
+
+class Scene {
+ public:
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  const Time& time() const;
+
+  // A new, active, empty object at the origin (under `parent` when given).
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+  // An instance of the prefab registered under `name` (see prefab_registry.h),
+  // placed under `parent` with the builder's local values. Null, with an error
+  // in the log, when no prefab has that name.
+  GameObject* Instantiate(std::string_view prefabName, Transform* parent = nullptr);
+  // The same, placed at a world position and rotation.
+  GameObject* Instantiate(std::string_view prefabName, Vector3 position, float rotation,
+                          Transform* parent = nullptr);
+  // A copy of `original` and its subtree: names, tags, layers, active flags,
+  // local values and copies of every component (components must be copyable).
+  // An inactive original gives an inactive copy that wakes when activated.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, float rotation,
+                          Transform* parent = nullptr);
+
+  // Deferred to the end of the frame; null is ignored, repeats are harmless.
+  void Destroy(GameObject* object);
+  // Destroyed at the end of the first frame whose scaled time is later than
+  // now + `delaySeconds` (at once, i.e. this frame's end, for delay <= 0).
+  void Destroy(GameObject* object, float delaySeconds);
+  void Destroy(Component* component);
+
+  // First object active in the hierarchy with this name, in creation order.
+  // A name with '/' is a path: "A/B/C" is C under B under an object A
+  // anywhere; "/A/B" requires A to be a root. Every object on the path must
+  // be active.
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Objects active in the hierarchy with this tag, in creation order.
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    std::vector<T*> one;
+    for (const auto& o : objects_) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      o->GetComponents(one);
+      out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+  }
+
+  // Root objects in sibling order.
+  const std::vector<GameObject*>& rootObjects() const { return roots_; }
+  // Every object, in creation order (also the update order).
+  size_t objectCount() const { return objects_.size(); }
+  GameObject& objectAt(size_t index) const { return *objects_[index]; }
+
+  void AddListener(SceneListener* listener);
+  void RemoveListener(SceneListener* listener);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+  using Hook = void (Component::*)();
+
+  Scene(Engine& engine, std::string name);
+
+  GameObject& MakeObject(std::string name, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, Transform* parent, class CloneMap& map);
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+  void Place(GameObject& object, Vector3 position, float rotation);
+
+  // Hook plumbing.
+  void OnComponentAttached(GameObject& object, Component& component);
+  void OnComponentEnabledChanged(Component& component);
+  void RefreshActive(GameObject& root);
+  void WakeTree(GameObject& root);
+  void Wake(Component& component);
+  void GoLive(Component& component);
+  void GoDormant(Component& component);
+  void QueueStart(Component& component);
+  void MarkDestroying(GameObject& object);
+
+  // Root list upkeep for Transform.
+  void AddRoot(GameObject& object) { roots_.push_back(&object); }
+  void RemoveRoot(GameObject& object);
+  int RootIndexOf(const GameObject& object) const;
+  void SetRootIndex(GameObject& object, int index);
+
+  // Frame phases, driven by Engine.
+  void RunStarts();
+  void Dispatch(Hook hook);
+  void DispatchFixedUpdate() { Dispatch(&Component::FixedUpdate); }
+  void DispatchUpdate() { Dispatch(&Component::Update); }
+  void DispatchLateUpdate() { Dispatch(&Component::LateUpdate); }
+  void RunDelayedDestroys();
+  void FlushDestroyed();
+  void DestroyAll();
+
+  Engine* engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<SceneListener*> listeners_;
+  std::vector<GameObject*> wakeAfterConstruction_;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Component>> startBatch_;
+  std::vector<ObjectHandle> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+  struct DelayedDestroy {
+    ObjectHandle object;
+    double dueTime;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  int constructionDepth_ = 0;
+  bool flushing_ = false;
+};
+
+}  // namespace leapgrid
