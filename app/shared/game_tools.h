@@ -130,10 +130,9 @@ class GameTools {
   static std::string UrlDecode(std::string_view text);
 
   // Replaces backslash escapes by the characters they stand for: \n \t \r
-  // \f \v \a \b \e \0, \xXX, \uXXXX (surrogate pairs joined), and a
-  // backslash before any other character stands for that character (\\, \",
-  // \/). Empty or white-space text comes back unchanged; an escape that is
-  // cut short is kept as written.
+  // \f \v \a \b \e \0, \xXX, \uXXXX (surrogate pairs joined); any other
+  // escaped character stands for itself (\\, \", \/). Empty or white-space
+  // text comes back unchanged; an escape that is cut short is kept as written.
   static std::string Unescape(std::string_view text);
 
   // --- Files -------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <regex>
 
 #include "app/shared/game_tools.h"
 #include "platform/base/log.h"
@@ -70,13 +69,19 @@ TEST(TranslationTableFile, EveryEntryIsReachableAndComplete) {
   ASSERT_NO_THROW(table.LoadFromFile(LEAPGRID_CONTENT_DIR_FOR_TESTS "/localization/translations.json"));
   ASSERT_EQ(table.Languages(), (std::vector<std::string>{"Chinese", "English"}));
   ASSERT_GT(table.Terms().size(), 100u);
-  const std::regex number("[0-9]+");
-  auto numbers = [&](std::string_view text) {
+  // The runs of ASCII digits in a text.
+  auto numbers = [](std::string_view text) {
     std::multiset<std::string> found;
-    const std::string s(text);
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it) {
-      found.insert(it->str());
+    std::string run;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') {
+        run.push_back(c);
+      } else if (!run.empty()) {
+        found.insert(run);
+        run.clear();
+      }
     }
+    if (!run.empty()) found.insert(run);
     return found;
   };
   for (const std::string& term : table.Terms()) {
