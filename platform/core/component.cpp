@@ -29,6 +29,14 @@ void Component::SetEnabled(bool enabled) {
   if (owner_) owner_->scene().OnComponentEnabledChanged(*this);
 }
 
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return scene().routines().Start(std::move(routine), this);
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { scene().routines().Stop(handle); }
+
+void Component::StopAllCoroutines() { scene().routines().StopOwnedBy(*this); }
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 }  // namespace leapgrid

@@ -30,6 +30,7 @@
 
 #include "platform/core/contact.h"
 #include "platform/core/engine_object.h"
+#include "platform/core/routine.h"
 
 namespace leapgrid {
 
@@ -63,6 +64,13 @@ class Component : public EngineObject {
   bool isActiveAndEnabled() const;
   // True once Destroy was requested for this component or its object.
   bool isDestroying() const { return destroying_; }
+
+  // Runs `routine` owned by this component (see routine.h): it stops when this
+  // component is destroyed or its object deactivated. Fails, with a log
+  // line and an empty handle, when the object is not active.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
 
   template <class T>
   T* GetComponent() const;

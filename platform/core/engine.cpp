@@ -121,6 +121,7 @@ void Engine::Frame() {
       s.DispatchFixedUpdate();
     }
     RunSystems(FramePhase::FixedStep);
+    for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->routines_.RunFixedStep();
     time_.EndFixedStep();
   }
 
@@ -128,6 +129,7 @@ void Engine::Frame() {
     Scene& s = *scenes_[i];
     s.RunStarts();
     s.DispatchUpdate();
+    s.routines_.RunUpdate();
   }
   RunSystems(FramePhase::Update);
 
@@ -135,6 +137,7 @@ void Engine::Frame() {
   RunSystems(FramePhase::LateUpdate);
   RunSystems(FramePhase::Render);
 
+  for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->routines_.RunEndOfFrame();
   RunSystems(FramePhase::EndOfFrame);
   for (size_t i = 0; i < scenes_.size(); ++i) {
     Scene& s = *scenes_[i];

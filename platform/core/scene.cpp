@@ -42,7 +42,8 @@ class ConstructionScope {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), routines_(engine.time()) {}
 
 Scene::~Scene() { DestroyAll(); }
 
@@ -274,7 +275,12 @@ void Scene::RefreshActive(GameObject& root) {
         for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnObjectEnabled(*o);
       }
     } else {
-      for (size_t i = 0; i < o->components_.size(); ++i) GoDormant(*o->components_[i]);
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        // Routines stop with their object's activity, not with the component's flag.
+        routines_.StopOwnedBy(c);
+        GoDormant(c);
+      }
       if (o->live_) {
         o->live_ = false;
         for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnObjectDisabled(*o);
@@ -436,6 +442,7 @@ void Scene::FlushDestroyed() {
       Component* c = h.Get();
       if (!c || c->owner_->destroying_) continue;  // goes with its object
       GameObject& o = *c->owner_;
+      routines_.StopOwnedBy(*c);
       GoDormant(*c);
       if (c->awoken_) c->OnDestroy();
       auto it = std::find_if(o.components_.begin(), o.components_.end(),
@@ -469,6 +476,7 @@ void Scene::FlushDestroyed() {
           o->activeInHierarchy_ = false;
           for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
+            routines_.StopOwnedBy(c);
             GoDormant(c);
             if (c.awoken_) c.OnDestroy();
           }

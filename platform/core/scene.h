@@ -28,6 +28,7 @@
 #include "platform/base/vector.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/core/routine_scheduler.h"
 
 namespace leapgrid {
 
@@ -117,6 +118,11 @@ class Scene {
   size_t objectCount() const { return objects_.size(); }
   GameObject& objectAt(size_t index) const { return *objects_[index]; }
 
+  // Routines owned by the scene itself rather than a component; they end
+  // only when stopped, when they return, or with the scene.
+  RoutineHandle StartRoutine(Routine routine) { return routines_.Start(std::move(routine)); }
+  RoutineScheduler& routines() { return routines_; }
+
   void AddListener(SceneListener* listener);
   void RemoveListener(SceneListener* listener);
 
@@ -177,6 +183,7 @@ class Scene {
     double dueTime;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  RoutineScheduler routines_;
   int constructionDepth_ = 0;
   bool flushing_ = false;
 };
