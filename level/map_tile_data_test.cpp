@@ -7,6 +7,8 @@ namespace {
 
 TEST(TileTypeTest, HighestKindComesFromTheList) {
   EXPECT_EQ(kMaxTileType, TileType::FlipGravity);
+  EXPECT_EQ(TileType::kLast, TileType::FlipGravity);
+  EXPECT_EQ(kTileTypes.size(), 18u);
   EXPECT_EQ(kMaxTileTypeValue, 17);
   EXPECT_EQ(TileTypeName(TileType::Cannon_Slow), "Cannon_Slow");
   EXPECT_EQ(TileTypeFromName("MiniSpike"), TileType::MiniSpike);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <iterator>
 #include <string_view>
 
 namespace leapgrid {
@@ -34,10 +35,20 @@ namespace leapgrid {
   X(MiniSpike, 16)             \
   X(FlipGravity, 17)
 
+namespace tile_type_detail {
+inline constexpr int32_t kValues[] = {
+#define LEAPGRID_TILE_TYPE_VALUE(name, value) value,
+    LEAPGRID_TILE_TYPES(LEAPGRID_TILE_TYPE_VALUE)
+#undef LEAPGRID_TILE_TYPE_VALUE
+};
+}  // namespace tile_type_detail
+
 enum class TileType : int32_t {
 #define LEAPGRID_TILE_TYPE_ENUMERATOR(name, value) name = value,
   LEAPGRID_TILE_TYPES(LEAPGRID_TILE_TYPE_ENUMERATOR)
 #undef LEAPGRID_TILE_TYPE_ENUMERATOR
+  // Another name for the last kind in the list (what GetEnumMax reads).
+  kLast = tile_type_detail::kValues[std::size(tile_type_detail::kValues) - 1],
 };
 
 // Every kind, in declaration order.
@@ -48,7 +59,8 @@ inline constexpr auto kTileTypes = std::to_array<TileType>({
 });
 
 // The last declared kind: a grid holding a higher kind comes from a newer game.
-inline constexpr TileType kMaxTileType = kTileTypes.back();
+inline constexpr TileType kMaxTileType = TileType::kLast;
+static_assert(kMaxTileType == kTileTypes.back());
 inline constexpr int32_t kMaxTileTypeValue = static_cast<int32_t>(kMaxTileType);
 
 // True for the values of declared kinds.
@@ -67,8 +79,7 @@ enum class LevelType : int32_t {
   Find = 4,        // one level found by id
   Favorite = 5,    // one level chosen from a favourite list
   Collection = 6,  // one level chosen from a collection
+  kLast = Collection,
 };
-
-inline constexpr LevelType kMaxLevelType = LevelType::Collection;
 
 }  // namespace leapgrid
