@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include "level/base64.h"
+#include "platform/base/base64.h"
 #include "level/level_format_error.h"
 
 namespace leapgrid {
@@ -141,7 +141,13 @@ std::string CompressString::GetStringByDataset(std::string_view text) {
 
 std::string CompressString::GetDatasetByString(std::string_view text, size_t maxBytes) {
   if (text.empty()) return {};
-  const std::vector<uint8_t> bytes = Decompress(Base64Decode(text), maxBytes);
+  std::vector<uint8_t> packed;
+  try {
+    packed = Base64Decode(text);
+  } catch (const Base64Error& error) {
+    throw LevelFormatError(error.what());
+  }
+  const std::vector<uint8_t> bytes = Decompress(packed, maxBytes);
   return ToValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

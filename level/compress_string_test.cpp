@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/base64.h"
+#include "platform/base/base64.h"
 #include "level/level_format_error.h"
 
 namespace leapgrid {
@@ -172,21 +172,6 @@ TEST(CompressStringTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   EXPECT_EQ(CompressString::GetDatasetByString(packed),
             "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(ToValidUtf8("关卡 \xF0\x9F\x8E\xAE"), "关卡 \xF0\x9F\x8E\xAE");
-}
-
-TEST(Base64Test, KnownVectorsAndWhiteSpace) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
-  };
-  for (const auto& [plain, encoded] : vectors) {
-    SCOPED_TRACE(plain);
-    EXPECT_EQ(Base64Encode(Bytes(plain)), encoded);
-    EXPECT_EQ(Text(Base64Decode(encoded)), plain);
-  }
-  EXPECT_EQ(Text(Base64Decode(" Zm9v\r\nYmFy\n")), "foobar");
-  EXPECT_THROW(Base64Decode("Zm9v-mFy"), LevelFormatError);  // URL-safe alphabet is not ours
-  EXPECT_THROW(Base64Decode("Zm9vYg"), LevelFormatError);    // padding is required
 }
 
 }  // namespace

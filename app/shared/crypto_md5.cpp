@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/shared/base64.h"
+#include "platform/base/base64.h"
 
 namespace leapgrid {
 namespace {

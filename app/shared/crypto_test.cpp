@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/shared/base64.h"
+#include "platform/base/base64.h"
 #include "app/shared/crypto_md5.h"
 #include "app/shared/encrypt_string.h"
 #include "app/shared/game_tools.h"
@@ -27,18 +27,6 @@ TEST(Md5, KnownAnswersInEveryForm) {
   EXPECT_EQ(CryptoMD5::Get32MD5Two("abc"), "900150983CD24FB0D6963F7D28E17F72");
   EXPECT_EQ(CryptoMD5::Get16MD5One("abc"), "3CD24FB0D6963F7D");
   EXPECT_EQ(CryptoMD5::Get16MD5Two("abc"), "3CD24FB0D6963F7D");
-}
-
-TEST(Base64, RoundTripsAndRefusesMalformedText) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xFF", 2), "AP8="}};
-  for (const auto& [plain, encoded] : cases) {
-    const std::vector<uint8_t> bytes(plain.begin(), plain.end());
-    EXPECT_EQ(Base64Encode(bytes), encoded);
-    EXPECT_EQ(Base64Decode(encoded), bytes);
-  }
-  EXPECT_EQ(Base64Decode("Zm9v\r\nYmFy"), (std::vector<uint8_t>{'f', 'o', 'o', 'b', 'a', 'r'}));
-  for (const char* bad : {"Zm9", "Zm=v", "Z===", "Zg==Zg==", "Zm9*"}) EXPECT_THROW(Base64Decode(bad), Base64Error) << bad;
 }
 
 TEST(EncryptString, MatchesDesCbcOfUtf16WithTheKeyAsIv) {

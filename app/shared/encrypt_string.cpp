@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shared/base64.h"
+#include "platform/base/base64.h"
 #include "platform/base/random.h"
 #include "platform/base/utf8.h"
 

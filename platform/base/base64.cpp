@@ -1,10 +1,9 @@
-#include "level/base64.h"
+#include "platform/base/base64.h"
 
 #include <fmt/format.h>
 
 #include <array>
 
-#include "level/level_format_error.h"
 
 namespace leapgrid {
 namespace {
@@ -61,17 +60,17 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
     const int8_t value = kDecode[c];
     if (value == kSkip) continue;
     if (value == kBad) {
-      throw LevelFormatError(c >= 0x20 && c < 0x7f
+      throw Base64Error(c >= 0x20 && c < 0x7f
                                  ? fmt::format("not Base64: character '{}' at {}", static_cast<char>(c), pos)
                                  : fmt::format("not Base64: byte 0x{:02x} at {}", c, pos));
     }
     ++symbols;
     if (value == kPad) {
       // Only the third and fourth places of the last group may be padding.
-      if (filled < 2) throw LevelFormatError(fmt::format("not Base64: misplaced '=' at {}", pos));
+      if (filled < 2) throw Base64Error(fmt::format("not Base64: misplaced '=' at {}", pos));
       ++padding;
     } else if (padding > 0) {
-      throw LevelFormatError(fmt::format("not Base64: data after '=' at {}", pos));
+      throw Base64Error(fmt::format("not Base64: data after '=' at {}", pos));
     }
     group = group << 6 | static_cast<uint32_t>(value < 0 ? 0 : value);
     if (++filled == 4) {
@@ -83,7 +82,7 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
     }
   }
   if (filled != 0) {
-    throw LevelFormatError(fmt::format("not Base64: {} characters is not a multiple of four", symbols));
+    throw Base64Error(fmt::format("not Base64: {} characters is not a multiple of four", symbols));
   }
   return out;
 }
