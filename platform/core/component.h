@@ -34,6 +34,7 @@
 
 namespace leapgrid {
 
+struct AnimationEvent;
 class CloneMap;
 class Engine;
 class GameObject;
@@ -85,6 +86,9 @@ class Component : public EngineObject {
   virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
   virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
   virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+  // An event of the object's Animator fell due (animator.h); every component
+  // of the object hears it and picks the names it knows ("SetBullet").
+  virtual void OnAnimationEvent(const AnimationEvent& event) { (void)event; }
 
  protected:
   virtual void Awake() {}

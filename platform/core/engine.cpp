@@ -130,6 +130,7 @@ void Engine::Frame() {
     s.RunStarts();
     s.DispatchUpdate();
     s.routines_.RunUpdate();
+    s.tweens_.Update(time_);
   }
   RunSystems(FramePhase::Update);
 

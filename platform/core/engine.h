@@ -4,15 +4,18 @@
 // Engine::Frame() runs one frame in this order (tests included):
 //   1. Input systems: input -> event system -> UI handlers.
 //   2. Fixed steps, as many as the scaled-time accumulator allows
-//      (time.h); each step: pending Starts, every component's FixedUpdate,
-//      animators that run on the fixed step, FixedStep systems (the physics
-//      step and its contact events), then routines waiting for the fixed step.
-//   3. Pending Starts, every component's Update, routines waiting on frames,
-//      seconds or conditions, tweens, animators that run per frame, then
-//      Update systems (every-frame hooks such as the autosave watcher).
-//   4. Every component's LateUpdate, LateUpdate systems, then Render systems.
-//   5. EndOfFrame systems, delayed destroys that fell due, deferred
-//      destruction, scene unloads.
+//      (time.h); each step: pending Starts, every component's FixedUpdate
+//      (animators on the fixed step advance here, firing their events),
+//      FixedStep systems (the physics step and its contact events), then
+//      routines waiting for the fixed step.
+//   3. Pending Starts, every component's Update (animators on frame time
+//      advance here), routines waiting on frames, seconds or conditions,
+//      tweens, then Update systems (every-frame hooks such as the autosave
+//      watcher).
+//   4. Every component's LateUpdate (the camera applies its shake here),
+//      LateUpdate systems, then Render systems.
+//   5. Routines waiting for the end of the frame, EndOfFrame systems, delayed
+//      destroys that fell due, deferred destruction, scene unloads.
 //
 // Systems are the seam for modules the core does not know (physics, render,
 // audio, input, UI): a function registered for a phase, run in `order`, then

@@ -29,6 +29,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/core/tween_manager.h"
 
 namespace leapgrid {
 
@@ -122,6 +123,7 @@ class Scene {
   // only when stopped, when they return, or with the scene.
   RoutineHandle StartRoutine(Routine routine) { return routines_.Start(std::move(routine)); }
   RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
 
   void AddListener(SceneListener* listener);
   void RemoveListener(SceneListener* listener);
@@ -184,6 +186,7 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   RoutineScheduler routines_;
+  TweenManager tweens_;
   int constructionDepth_ = 0;
   bool flushing_ = false;
 };
