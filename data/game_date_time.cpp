@@ -3,22 +3,21 @@
 namespace leapgrid {
 
 void to_json(Json& json, const GameDateTime& data) {
-  using record_json::Date;
-  json = Json{{"lastPlayTime", Date(data.lastPlayTime)},
-              {"lastEnterDate", Date(data.lastEnterDate)},
+  json = Json{{"lastPlayTime", (data.lastPlayTime)},
+              {"lastEnterDate", (data.lastEnterDate)},
               {"totalPlayTime", data.totalPlayTime},
-              {"lastPlayAdsTime", Date(data.lastPlayAdsTime)},
-              {"lastUploadTime", Date(data.lastUploadTime)}};
+              {"lastPlayAdsTime", (data.lastPlayAdsTime)},
+              {"lastUploadTime", (data.lastUploadTime)}};
 }
 
 void from_json(const Json& json, GameDateTime& data) {
-  using record_json::ReadDate;
+  using record_json::Read;
   record_json::RequireObject(json, "GameDateTime");
-  ReadDate(json, "lastPlayTime", data.lastPlayTime);
-  ReadDate(json, "lastEnterDate", data.lastEnterDate);
-  record_json::Read(json, "totalPlayTime", data.totalPlayTime);
-  ReadDate(json, "lastPlayAdsTime", data.lastPlayAdsTime);
-  ReadDate(json, "lastUploadTime", data.lastUploadTime);
+  Read(json, "lastPlayTime", data.lastPlayTime);
+  Read(json, "lastEnterDate", data.lastEnterDate);
+  Read(json, "totalPlayTime", data.totalPlayTime);
+  Read(json, "lastPlayAdsTime", data.lastPlayAdsTime);
+  Read(json, "lastUploadTime", data.lastUploadTime);
 }
 
 }  // namespace leapgrid

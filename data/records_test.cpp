@@ -130,7 +130,7 @@ TEST(RecordsTest, WrongShapesAreErrors) {
   for (const char* key : keys) {
     Json map = Json::object();
     map[key] = 1;
-    EXPECT_THROW(record_json::IntKeyMapFrom<int32_t>(map, "LikeDic"), std::invalid_argument) << key;
+    EXPECT_THROW(record_json::IntKeyMapFrom<int32_t>(map, "LikeDic"), JsonFieldError) << key;
   }
   Json good = {{"-3", -1}, {"17", 1}};
   EXPECT_EQ(record_json::IntKeyMapFrom<int32_t>(good, "LikeDic"), (std::map<int32_t, int32_t>{{-3, -1}, {17, 1}}));

@@ -41,7 +41,7 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw FileError(Describe("cannot write", path));
+      throw StoreIoError(Describe("cannot write", path));
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
@@ -49,8 +49,8 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 
 void SyncFolder(const std::filesystem::path& folder) {
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) throw FileError(Describe("cannot open folder", folder));
-  if (::fsync(dir.get()) != 0) throw FileError(Describe("cannot flush folder", folder));
+  if (dir.get() < 0) throw StoreIoError(Describe("cannot open folder", folder));
+  if (::fsync(dir.get()) != 0) throw StoreIoError(Describe("cannot flush folder", folder));
 }
 
 }  // namespace
@@ -63,13 +63,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-  if (file.get() < 0) throw FileError(Describe("cannot create a temporary file beside", path));
+  if (file.get() < 0) throw StoreIoError(Describe("cannot create a temporary file beside", path));
   std::filesystem::path temporary(name.data());
   try {
     WriteAll(file.get(), bytes, temporary);
-    if (::fsync(file.get()) != 0) throw FileError(Describe("cannot flush", temporary));
-    if (!file.Close()) throw FileError(Describe("cannot close", temporary));
-    if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(Describe("cannot replace", path));
+    if (::fsync(file.get()) != 0) throw StoreIoError(Describe("cannot flush", temporary));
+    if (!file.Close()) throw StoreIoError(Describe("cannot close", temporary));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) throw StoreIoError(Describe("cannot replace", path));
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
@@ -77,15 +77,21 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   SyncFolder(folder);
 }
 
+void MoveFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw StoreIoError(Describe("cannot move " + from.string() + " to", to));
+  std::filesystem::path folder = to.parent_path();
+  SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw FileError(Describe("cannot open", path));
+    throw StoreIoError(Describe("cannot open", path));
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw FileError(Describe("cannot inspect", path));
-  if (!S_ISREG(info.st_mode)) throw FileError("not a regular file: " + path.string());
+  if (::fstat(file.get(), &info) != 0) throw StoreIoError(Describe("cannot inspect", path));
+  if (!S_ISREG(info.st_mode)) throw StoreIoError("not a regular file: " + path.string());
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];
@@ -93,7 +99,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(Describe("cannot read", path));
+      throw StoreIoError(Describe("cannot read", path));
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));

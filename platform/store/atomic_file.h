@@ -14,15 +14,19 @@
 
 namespace leapgrid {
 
-class FileError : public std::runtime_error {
+class StoreIoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Throws FileError; the temporary file is removed on failure.
+// Throws StoreIoError; the temporary file is removed on failure.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Every byte of the file, or nullopt when it does not exist. Throws FileError
+// Renames `from` over `to` (same file system) and flushes the folder entry.
+// Throws StoreIoError; on failure both files stay as they were.
+void MoveFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Every byte of the file, or nullopt when it does not exist. Throws StoreIoError
 // when it exists but cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

@@ -29,15 +29,15 @@ TEST(AtomicFileTest, FailedReplaceKeepsTargetAndRemovesTemporary) {
   auto path = folder.path() / "target";
   std::filesystem::create_directory(path);
   WriteFileAtomically(path / "inner", "kept");
-  EXPECT_THROW(WriteFileAtomically(path, "new"), FileError);
+  EXPECT_THROW(WriteFileAtomically(path, "new"), StoreIoError);
   EXPECT_EQ(ReadWholeFile(path / "inner"), "kept");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
-  EXPECT_THROW(ReadWholeFile(path), FileError);
+  EXPECT_THROW(ReadWholeFile(path), StoreIoError);
 }
 
 TEST(AtomicFileTest, MissingFolderIsAnError) {
   ScopedTempFolder folder;
-  EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "f", "x"), FileError);
+  EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "f", "x"), StoreIoError);
 }
 
 }  // namespace

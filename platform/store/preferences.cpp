@@ -13,7 +13,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
   std::optional<std::string> text;
   try {
     text = ReadWholeFile(path_);
-  } catch (const FileError& error) {
+  } catch (const StoreIoError& error) {
     log::Warning(std::string("Preferences unreadable: ") + error.what());
     return;
   }

@@ -30,7 +30,7 @@ class PreferenceStore {
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
-  // Throw FileError when the file cannot be written; the value is kept in
+  // Throw StoreIoError when the file cannot be written; the value is kept in
   // memory either way.
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);

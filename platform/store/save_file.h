@@ -37,11 +37,11 @@ class SaveFile {
 
   // Replaces the memory copy with the file on disk; with no file the copy
   // starts empty. Throws SaveFormatError when the file cannot be decrypted or
-  // parsed (the memory copy is then left as it was) and FileError when it
+  // parsed (the memory copy is then left as it was) and StoreIoError when it
   // cannot be read.
   void LoadFromDisk(const SaveSettings& settings);
 
-  // Writes the memory copy to the file. Throws FileError; the file on disk
+  // Writes the memory copy to the file. Throws StoreIoError; the file on disk
   // then keeps its previous contents.
   void StoreToDisk(const SaveSettings& settings);
 

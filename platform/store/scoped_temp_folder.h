@@ -1,4 +1,4 @@
-// A fresh folder under the system temp folder, removed with everything in it
+// A fresh folder under the system temp folder (or a given parent), removed with everything in it
 // when the object goes. For tests and tools that need a throw-away data folder.
 #pragma once
 
@@ -13,8 +13,9 @@ namespace leapgrid {
 
 class ScopedTempFolder {
  public:
-  explicit ScopedTempFolder(const std::string& prefix = "leapgrid") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  explicit ScopedTempFolder(const std::string& prefix = "leapgrid",
+                            const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
     path_ = pattern;
   }

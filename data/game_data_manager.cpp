@@ -1,0 +1,203 @@
+// Start-up load, first game, flush, autosave watcher and resets.
+#include "data/game_data_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+#include "app/shared/game_tools.h"
+#include "data/save_cache.h"
+#include "platform/base/log.h"
+#include "platform/store/data_folder.h"
+
+namespace leapgrid {
+namespace {
+
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+struct ManagerState {
+  std::unique_ptr<SaveFile> copy = std::make_unique<SaveFile>();
+  std::function<float()> realtimeClock;
+  bool watcherRunning = false;
+};
+
+ManagerState& State() {
+  static ManagerState state;
+  return state;
+}
+
+// Fills in the settings' path the first time the store is touched.
+void Touch() {
+  if (GameDataManager::settings.path.empty()) GameDataManager::settings.path = GameDataManager::GetRealFullPath();
+}
+
+}  // namespace
+
+namespace save_cache {
+
+SaveFile& Copy() { return *State().copy; }
+void Reset() { State().copy = std::make_unique<SaveFile>(); }
+
+// Writes the memory copy to disk, always encrypted: plain text never touches
+// the disk. Returns false (and records why) when writes are stopped or fail.
+bool WriteCopyToFile() {
+  if (GameDataManager::isStopSaveToFile) return false;
+  Touch();
+  SaveSettings encrypted = GameDataManager::settings;
+  encrypted.encrypt = true;
+  try {
+    Copy().StoreToDisk(encrypted);
+    GameDataManager::lastWriteError.reset();
+    return true;
+  } catch (const std::exception& error) {
+    // Logged once per run of failures, not every frame of a full disk.
+    if (!GameDataManager::lastWriteError) log::Error(std::string("Save file write failed: ") + error.what());
+    GameDataManager::lastWriteError = error.what();
+    return false;
+  }
+}
+
+}  // namespace save_cache
+
+void GameDataManager::SetRealtimeClock(std::function<float()> clock) { State().realtimeClock = std::move(clock); }
+
+float GameDataManager::RealtimeSinceStartup() {
+  if (State().realtimeClock) return State().realtimeClock();
+  std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - kProcessStart;
+  return elapsed.count();
+}
+
+void GameDataManager::ResetStore(const std::filesystem::path& folder) {
+  changeCount = 0;
+  beforeQuitSave.RemoveAllListeners();
+  settings = SaveSettings{};
+  settings.password = build::kSavePassword;
+  realFullPath = (folder / kFileName).string();
+  settings.path = realFullPath;
+  lastSaveTime = 0;
+  autoSaveMaxChangeCount = 1;
+  isStopSaveToFile = false;
+  lastLoadError.reset();
+  lastWriteError.reset();
+  State().watcherRunning = false;
+  save_cache::Reset();
+  ClearCommonData();
+  ClearThisGameData();
+}
+
+std::string GameDataManager::GetRealFullPath() {
+  if (realFullPath.empty()) realFullPath = (PersistentDataPath() / kFileName).string();
+  return realFullPath;
+}
+
+std::filesystem::path GameDataManager::GetBackupPath() {
+  std::filesystem::path path = GetRealFullPath();
+  return path.parent_path() / kBackupFileName;
+}
+
+bool GameDataManager::IsFirstGame() {
+  std::error_code error;
+  return !std::filesystem::exists(GetRealFullPath(), error);
+}
+
+void GameDataManager::GameStartLoadData() {
+  try {
+    Touch();
+    lastLoadError.reset();
+    save_cache::Copy().LoadFromDisk(settings);
+    if (IsFirstGame()) LoadAndSaveFirstDefaultData();
+    LoadOverrideGameData();
+    LoadAppData();
+    LoadPlayerData();
+    LoadGuide();
+    LoadGameDateTime();
+    ThisGameLoad();
+    AudoSaveCacheToFile();
+    appData.appVerson = build::kVersion;
+    SaveAppData();
+  } catch (const std::exception& error) {
+    log::Error(error.what());
+    lastLoadError = error.what();
+    if (showLoadErrorTip) showLoadErrorTip(GameTools::GetTranslation(kLoadErrorTip));
+    GameTools::GamePause(kLoadErrorPause);
+    isStopSaveToFile = true;
+  }
+}
+
+void GameDataManager::LoadAndSaveFirstDefaultData() {
+  playerData.Init();
+  SaveOverrideGameData();
+  SaveAppData();
+  SavePlayerData();
+  SaveGuide();
+  SaveGameDateTime();
+  ThisGameSave();
+  appData.appVerson = build::kVersion;
+  SaveAppData();
+  log::Info("首次游戏数据初始化");
+  SaveCacheToFile();
+}
+
+void GameDataManager::SaveCacheToFile() {
+  // Taken out first so an action that saves again lands in the next flush.
+  auto actions = std::move(saveActions);
+  saveActions.clear();
+  for (auto& [key, action] : actions) action();
+  if (isStopSaveToFile) return;
+
+  float now = RealtimeSinceStartup();
+  gameDateTime.totalPlayTime += now - lastSaveTime;
+  lastSaveTime = now;
+  gameDateTime.lastPlayTime = DateTime::Now();
+  SaveGameDateTime();
+  changeCount = 0;
+  if (save_cache::WriteCopyToFile()) {
+    log::Info("StoreCachedFile");
+  } else {
+    // Still unsaved: the watcher tries again next frame.
+    changeCount = std::max(changeCount, static_cast<float>(autoSaveMaxChangeCount));
+  }
+}
+
+void GameDataManager::AudoSaveCacheToFile() { State().watcherRunning = true; }
+
+void GameDataManager::OnFrame() {
+  if (!State().watcherRunning) return;
+  if (changeCount >= static_cast<float>(autoSaveMaxChangeCount)) {
+    log::Info("最大改动自动存储");
+    SaveCacheToFile();
+  }
+}
+
+void GameDataManager::ClearCommonData() {
+  guide = Guide{};
+  playerData = PlayerData{};
+  overrideGameData = OverrideGameData{};
+  appData = ApplicationData{};
+  saveActions.clear();
+  gameDateTime = GameDateTime{};
+}
+
+void GameDataManager::ClearThisGameData() {
+  defalutLevelDataDic.clear();
+  netLevelDataDic.clear();
+  netMapDataList.clear();
+  rankMapDataList.clear();
+  creatorLevelDataList.clear();
+  passedLevelIds.clear();
+  tryLevelIds.clear();
+  unlockRecordIds.clear();
+  failRecordIds.clear();
+  recoerdReport.clear();
+  likeDic.clear();
+  favoriteLevels.clear();
+}
+
+void GameDataManager::ClearAllData() {
+  ClearCommonData();
+  ClearThisGameData();
+  LoadAndSaveFirstDefaultData();
+}
+
+}  // namespace leapgrid

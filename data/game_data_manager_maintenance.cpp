@@ -1,0 +1,68 @@
+// Plain dump, plain import, backup, restore and the other maintenance
+// operations. Nothing in the game's own flow calls them.
+#include <exception>
+
+#include "data/game_data_manager.h"
+#include "data/save_cache.h"
+#include "platform/base/log.h"
+#include "platform/store/atomic_file.h"
+
+namespace leapgrid {
+
+std::optional<std::string> GameDataManager::GetDecryptedData() {
+  if (isStopSaveToFile) return std::nullopt;
+  beforeQuitSave.Invoke();
+  std::optional<std::string> text;
+  try {
+    // Serialized in memory: the plain text never lands on disk, so a crash
+    // here cannot leave an unencrypted (and then unreadable) save behind.
+    SaveSettings plain = settings;
+    plain.encrypt = false;
+    text = save_cache::Copy().Serialize(plain);
+  } catch (const std::exception& error) {
+    log::Error(error.what());
+    text.reset();
+  }
+  // The disk holds the encrypted copy afterwards, whatever happened above.
+  if (!save_cache::WriteCopyToFile()) text.reset();
+  return text;
+}
+
+void GameDataManager::SetEncryptedData() {
+  settings.encrypt = false;
+  GameStartLoadData();
+  settings.encrypt = true;
+  if (!isStopSaveToFile) save_cache::WriteCopyToFile();
+}
+
+void GameDataManager::BeforeDeletData() {
+  beforeQuitSave.Invoke();
+  changeCount = 0;
+}
+
+void GameDataManager::DeleteFile() { save_cache::Copy().Clear(); }
+
+void GameDataManager::ClearAll() {
+  BeforeDeletData();
+  DeleteFile();
+  GameStartLoadData();
+}
+
+void GameDataManager::BackupData() {
+  std::optional<std::string> bytes = ReadWholeFile(GetRealFullPath());
+  if (!bytes) throw StoreIoError("no save file to back up at " + GetRealFullPath());
+  WriteFileAtomically(GetBackupPath(), *bytes);
+  log::Info("备份存档");
+}
+
+void GameDataManager::RestoreFromBackupData() {
+  save_cache::Copy().Clear();
+  std::error_code error;
+  if (std::filesystem::exists(GetBackupPath(), error)) {
+    MoveFileAtomically(GetBackupPath(), GetRealFullPath());
+    log::Info("恢复存档");
+  }
+  GameStartLoadData();
+}
+
+}  // namespace leapgrid

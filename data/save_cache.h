@@ -1,0 +1,21 @@
+// The in-memory copy of the save file behind GameDataManager. Internal to the
+// data module.
+#pragma once
+
+#include "platform/store/save_file.h"
+
+namespace leapgrid::save_cache {
+
+SaveFile& Copy();
+// Replaces the copy (and its key cache) with a fresh one.
+void Reset();
+
+}  // namespace leapgrid::save_cache
+
+namespace leapgrid::save_cache {
+
+// Writes the copy to the save file, always encrypted. False when writes are
+// stopped or the write failed (GameDataManager::lastWriteError says why).
+bool WriteCopyToFile();
+
+}  // namespace leapgrid::save_cache

@@ -1,0 +1,123 @@
+#include "data/upload_game_data.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "data/game_data_manager.h"
+
+namespace leapgrid {
+
+std::string DumpAsciiEscaped(const Json& json) {
+  std::string dumped = json.dump(-1, ' ', true, Json::error_handler_t::replace);
+  // The dump already escapes everything but the control characters that have
+  // short forms (\b \f \n \r \t); those become \u00XX too. Backslashes only
+  // occur inside strings, always as the start of an escape pair.
+  std::string out;
+  out.reserve(dumped.size());
+  for (size_t i = 0; i < dumped.size(); ++i) {
+    char c = dumped[i];
+    if (c != '\\' || i + 1 >= dumped.size()) {
+      out.push_back(c);
+      continue;
+    }
+    char next = dumped[++i];
+    switch (next) {
+      case 'b': out += "\\u0008"; break;
+      case 'f': out += "\\u000c"; break;
+      case 'n': out += "\\u000a"; break;
+      case 'r': out += "\\u000d"; break;
+      case 't': out += "\\u0009"; break;
+      default:
+        out.push_back('\\');
+        out.push_back(next);
+    }
+  }
+  return out;
+}
+
+void UploadGameData::GetUploadGameData() {
+  uploadTime = DateTime::Now();
+  playerData = GameDataManager::playerData;
+  gameDateTime = GameDataManager::gameDateTime;
+  appData = GameDataManager::appData;
+  defalutLevelDataDic = GameDataManager::defalutLevelDataDic;
+  passedLevelIds = GameDataManager::passedLevelIds;
+  unlockRecordIds = GameDataManager::unlockRecordIds;
+  likeDic = GameDataManager::likeDic;
+  favoriteLevels = GameDataManager::favoriteLevels;
+  guide = GameDataManager::guide;
+}
+
+void UploadGameData::SaveToFile() const {
+  EmailData mailInUse = GameDataManager::appData.emailData;
+  GameDataManager::ClearAllData();
+
+  GameDataManager::playerData = playerData;
+  GameDataManager::gameDateTime = gameDateTime;
+  GameDataManager::appData = appData;
+  GameDataManager::appData.emailData = mailInUse;
+  GameDataManager::passedLevelIds = passedLevelIds;
+  GameDataManager::unlockRecordIds = unlockRecordIds;
+  GameDataManager::favoriteLevels = favoriteLevels;
+  GameDataManager::defalutLevelDataDic = defalutLevelDataDic;
+  GameDataManager::likeDic = likeDic;
+  GameDataManager::guide = guide;
+
+  GameDataManager::SavePlayerData();
+  GameDataManager::SaveGameDateTime();
+  GameDataManager::SaveAppData();
+  GameDataManager::SavePassedLevelId();
+  GameDataManager::SaveUnlockRecordId();
+  GameDataManager::SaveFavoriteLevels();
+  GameDataManager::SaveDefaultLevelData();
+  GameDataManager::SaveLikeDic();
+  GameDataManager::SaveGuide();
+  GameDataManager::SaveCacheToFile();
+}
+
+std::string UploadGameData::ToJson() const {
+  Json player = playerData;
+  for (const char* counter : kPlayerCounterFields) player[counter] = Json{{"value", player[counter]}};
+  Json app = appData;
+  // The mail password stays out of the backend's data.
+  app["emailData"]["password"] = "";
+
+  Json json = Json{{"uploadTime", uploadTime},
+                   {"playerData", std::move(player)},
+                   {"gameDateTime", gameDateTime},
+                   {"appData", std::move(app)},
+                   {"defalutLevelDataDic", record_json::IntKeyMap(defalutLevelDataDic)},
+                   {"passedLevelIds", passedLevelIds},
+                   {"unlockRecordIds", unlockRecordIds},
+                   {"likeDic", record_json::IntKeyMap(likeDic)},
+                   {"favoriteLevels", favoriteLevels},
+                   {"guide", guide}};
+  return DumpAsciiEscaped(json);
+}
+
+UploadGameData UploadGameData::FromJson(std::string_view text) {
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw std::invalid_argument("cloud save package is not valid JSON");
+  UploadGameData package;
+  try {
+    using record_json::Read;
+    record_json::RequireObject(json, "UploadGameData");
+    Read(json, "uploadTime", package.uploadTime);
+    Read(json, "playerData", package.playerData);
+    Read(json, "gameDateTime", package.gameDateTime);
+    Read(json, "appData", package.appData);
+    record_json::ReadIntKeyMap(json, "defalutLevelDataDic", package.defalutLevelDataDic);
+    Read(json, "passedLevelIds", package.passedLevelIds);
+    Read(json, "unlockRecordIds", package.unlockRecordIds);
+    record_json::ReadIntKeyMap(json, "likeDic", package.likeDic);
+    Read(json, "favoriteLevels", package.favoriteLevels);
+    Read(json, "guide", package.guide);
+  } catch (const std::invalid_argument&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw std::invalid_argument(std::string("cloud save package: ") + error.what());
+  }
+  return package;
+}
+
+}  // namespace leapgrid
