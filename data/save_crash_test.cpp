@@ -40,12 +40,16 @@ using GDM = GameDataManager;
 
 TEST_F(SaveStoreTest, FileSurvivesAKilledWriter) {
   GDM::GameStartLoadData();
+  // State 0, in the same shape as every later state.
+  GDM::likeDic = {{1, 0}};
+  GDM::SaveLikeDic();
+  GDM::OnFrame();
   ASSERT_TRUE(std::filesystem::exists(SavePath()));
   std::random_device seeds;
   const unsigned seed = seeds();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMicros(200, 12000);
+  std::uniform_int_distribution<int> delayMicros(0, 8000);
 
   int32_t lastLoaded = 0;
   for (int round = 0; round < 60; ++round) {
@@ -58,16 +62,18 @@ TEST_F(SaveStoreTest, FileSurvivesAKilledWriter) {
       WriteUntilKilled(*this, pipeFds[1]);
     }
     ::close(pipeFds[1]);
+    // Once the writer has written its first state, kill it at a random moment.
+    int32_t value = 0;
+    const bool started = ::read(pipeFds[0], &value, sizeof value) == sizeof value;
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, exit " << WEXITSTATUS(status);
+    ASSERT_TRUE(started && WIFSIGNALED(status)) << "the writer stopped by itself, exit " << WEXITSTATUS(status);
 
     // States the writer finished before it died; the next one may also have
     // reached the disk before the report did.
-    int32_t reported = lastLoaded;
-    int32_t value = 0;
+    int32_t reported = value;
     while (::read(pipeFds[0], &value, sizeof value) == sizeof value) reported = value;
     ::close(pipeFds[0]);
 
@@ -75,7 +81,7 @@ TEST_F(SaveStoreTest, FileSurvivesAKilledWriter) {
     SaveFile::Document stored;
     ASSERT_NO_THROW(stored = FileDocument()) << "round " << round;
     const int32_t coin = stored["PlayerData"]["coin"];
-    EXPECT_GE(coin, lastLoaded) << "round " << round;
+    EXPECT_GT(coin, lastLoaded) << "round " << round;
     EXPECT_LE(coin, reported + 1) << "round " << round;
     EXPECT_EQ(stored["LikeDic"], (Json{{"1", coin}})) << "keys from different states, round " << round;
     EXPECT_EQ(stored["PassedLevelId"].size(), static_cast<size_t>(coin % 97)) << "round " << round;
