@@ -1,0 +1,202 @@
+// GameControl: the single controller of play.
+//
+// A browser panel sets `levelType` and the map generator's `mapIndex` (or its
+// `findMapData`), checks the lives with CheckPlayerHealth and calls GameStart.
+// From there game control builds the level through the map generator, holds
+// the game paused under "GameStartWait" until the start tap, lets the
+// character run, and reacts to its death and to reaching the exit: counters,
+// lives, coins, passed and unlocked levels, reports to the level server, the
+// replay record of a cleared own level, and the way to the next level or back
+// to the browser. It also runs replay mode (a level's stored record plays
+// itself), the daily refill of lives and the first-run hints.
+//
+// It is the only component that changes saved state because of a level's
+// outcome. Everything runs on the main thread; its delays are routines on
+// real time, so they run while the game is paused.
+//
+// The character and the devices call: SetPlayer, Jump, DieInLevel,
+// GameRestart, Win, ShakeCamera, FlipGravity, and read isGameEnd, isPaint,
+// isPlayRecored, player and poolObjectRoot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "level/tile_type.h"
+#include "platform/base/date_time.h"
+#include "platform/base/vector.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+#include "play/game_control_base.h"
+
+namespace leapgrid {
+
+class AdPolicyPort;
+class BackendPort;
+class Camera;
+class CanvasScaler;
+class LevelServerPort;
+class MapData;
+class MapGenerator;
+class Player;
+class RectTransform;
+
+class GameControl : public GameControlBase<GameControl> {
+ public:
+  using Callback = std::function<void()>;
+
+  // Pause and touch-lock reason held from a start until the run begins.
+  static constexpr const char* kGameStartWait = "GameStartWait";
+  // Real seconds before a restarted run begins by itself.
+  static constexpr float kPlayerStartDelay = 0.3f;
+  // Real seconds before an own level is rebuilt after a death.
+  static constexpr float kGameStartDelay = 0.5f;
+  // Speed of replay mode.
+  static constexpr float kReplayTimeScale = 0.8f;
+
+  // --- Scene references and state ---------------------------------------------
+
+  // The character of the level now built; set by the character (SetPlayer).
+  Handle<Player> player;
+  // No level is running; hazards and devices ignore the character while set.
+  bool isGameEnd = true;
+  // The next start begins the run by itself after kPlayerStartDelay instead
+  // of waiting for the start tap.
+  bool isRestart = false;
+  // The camera whose shake ShakeCamera fires.
+  Handle<Camera> cinemachineImpulse;
+  // The UI image that shows the level camera's picture.
+  Handle<RectTransform> sceneImage;
+  Handle<Camera> uiCamera;
+  Handle<CanvasScaler> canvasScaler;
+  // Parent of pooled objects (bullets).
+  Handle<Transform> poolObjectRoot;
+  // The tutorial video player's object.
+  ObjectHandle videoPlayControl;
+  Handle<MapGenerator> mapGenerator;
+  // Source of the level being played; set by the browser before GameStart.
+  LevelType levelType = LevelType::Default;
+  // The editor is showing: a character created now is inert.
+  bool isPaint = false;
+  // Index of the current background music.
+  int32_t curBgmIndex = 0;
+  // Replay mode: the level's stored record plays itself.
+  bool isPlayRecored = false;
+  // The passed-level total last accepted by the level server.
+  int32_t passedLevelCount = 0;
+  // Used by the ad policy.
+  static inline DateTime netTime;
+  static inline DateTime lastPlayAdsTime;
+
+  // Seams to the services of later modules; never null (null objects by default).
+  LevelServerPort* levelServer;
+  BackendPort* cloudManager;
+  AdPolicyPort* adPolicy;
+
+  GameControl();
+
+  // --- Level flow ----------------------------------------------------------------
+
+  // Starts or restarts the level selected by levelType and the generator's mapIndex.
+  void GameStart();
+  // The start tap: releases "GameStartWait" and starts the character's run.
+  void PlayerStart();
+  // A tap before the run starts: the character jumps as soon as it starts.
+  void SetPlayerJump();
+  // The jump input.
+  void Jump();
+  // After a death (called by the character).
+  void GameRestart();
+  // On reaching the exit (called by the exit objects).
+  void Win();
+  // Death bookkeeping (called by the character before GameRestart).
+  void DieInLevel();
+  // Skips the current level (called by the in-level panel after its ad).
+  void SkipToNextMap();
+  // The index after `curMapIndex`, not beyond the last of the current source
+  // list (0 for the single-level sources).
+  int32_t NextMap(int32_t curMapIndex) const;
+  // Leaves the level for the browser.
+  void OnLevelBackButtonClick();
+  // Enters replay mode on the current level.
+  void PlayRecord();
+  // Leaves replay mode and restarts the level for real play.
+  void OnTutorialBackButtonClick();
+  void SetPlayer(Player* newPlayer);
+  // Flips the character's gravity and every stop ground.
+  void FlipGravity(bool isFlip);
+
+  // --- Economy and services --------------------------------------------------
+
+  // Add to the lives / coins (clamped at 0), save, show and log; 0 does nothing.
+  void AddHealth(int32_t addCount);
+  void AddCoin(int32_t addCount);
+  // The gate before a start: runs onOk with lives left, else offers an ad.
+  void CheckPlayerHealth(Callback onOk, Callback onNoHealth);
+  void PlayAds(Callback onCompleted, const std::string& adsType);
+  void StartAdsCountDown(float waitTime, Callback onEnd);
+  void StopAdsCountDown();
+  // Built-in levels passed plus server levels passed.
+  int32_t GetTotalPassedLevelCount() const;
+  // Sends the passed total to the level server when it changed.
+  void UploadPassedLevelCountCount();
+  void ShakeCamera();
+  // The character's position in UI canvas coordinates (for the loading cover).
+  Vector2 GetPlayerScreenPosition() const;
+  void SetTimeScale(float timeScale);
+  // The random, own and collection buttons are usable once the built-in
+  // levels were opened.
+  void CheckFirstLevel();
+
+  // --- Parts of the start, exposed for the browser and tests -------------------
+
+  // Counts one try of the level being started.
+  void TryLevel();
+  // Places the hint template of the first two built-in levels.
+  void CheckAndSetLevelGuide();
+  // The level name text for the current source (see level_name.h).
+  std::string BuildLevelName() const;
+  // The level record now built.
+  const MapData* CurrentMapData() const;
+
+  // True while the delayed start or the delayed run start is pending.
+  bool isGameStartPending() const { return gameStartPending_; }
+  bool isPlayerStartPending() const { return playerStartPending_; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  // Win bookkeeping per source.
+  void WinInReplay();
+  void WinDefault();
+  void WinServerList();
+  void WinSingleLevel();
+  void WinCreator();
+  void GoToNextLevel(bool isShowGameEndLike);
+  // Records a server level as passed, with its coin, once.
+  void PassServerLevel(int32_t levelId);
+  void CountWin();
+  // Death bookkeeping in replay mode.
+  void RecordReplayFailure();
+  // The first-run hints and services of the main scene.
+  void DailyRefill();
+  void ShowFirstRunHints();
+  void ReportChangedName();
+
+  void StartGameStartRoutine();
+  void StopStartRoutines();
+  Routine GameStartRoutine();
+  Routine PlayerStartRoutine();
+  Routine MapErrorRoutine();
+
+  RoutineHandle gameStartRoutine_;
+  RoutineHandle playerStartRoutine_;
+  bool gameStartPending_ = false;
+  bool playerStartPending_ = false;
+};
+
+}  // namespace leapgrid

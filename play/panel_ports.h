@@ -1,0 +1,86 @@
+// The panels of the main scene that later modules build, as game control and
+// the UI manager call them. Each real panel implements its interface; the
+// null ones do nothing (and report themselves as not shown).
+#pragma once
+
+namespace leapgrid {
+
+// The in-level panel (pause, tutorial and skip buttons while a level runs).
+class ScenePanelPort {
+ public:
+  virtual ~ScenePanelPort() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Brings the panel in step with the level just started.
+  virtual void RefreshPanel() = 0;
+};
+
+// The favourite lists panel (the browser for `Favorite` levels).
+class FavoritePanelPort {
+ public:
+  virtual ~FavoritePanelPort() = default;
+  virtual void Show() = 0;
+};
+
+// The collections panel (the browser for `Collection` levels).
+class CollectionPanelPort {
+ public:
+  virtual ~CollectionPanelPort() = default;
+  virtual void Show() = 0;
+  virtual bool IsActive() const = 0;
+  // Fetches the collections from the level server.
+  virtual void GetDatas() = 0;
+  // Redraws the selected level's item (after a vote).
+  virtual void RefreshSelectedLevelItemUI() = 0;
+};
+
+// The settings panel; initialised once when the main scene starts.
+class SettingsPanelPort {
+ public:
+  virtual ~SettingsPanelPort() = default;
+  virtual void Init() = 0;
+};
+
+// The account panel.
+class AccountPanelPort {
+ public:
+  virtual ~AccountPanelPort() = default;
+  virtual void Show() = 0;
+};
+
+class NullScenePanel final : public ScenePanelPort {
+ public:
+  void Show() override {}
+  void Hide() override {}
+  void RefreshPanel() override {}
+  static NullScenePanel& Shared();
+};
+
+class NullFavoritePanel final : public FavoritePanelPort {
+ public:
+  void Show() override {}
+  static NullFavoritePanel& Shared();
+};
+
+class NullCollectionPanel final : public CollectionPanelPort {
+ public:
+  void Show() override {}
+  bool IsActive() const override { return false; }
+  void GetDatas() override {}
+  void RefreshSelectedLevelItemUI() override {}
+  static NullCollectionPanel& Shared();
+};
+
+class NullSettingsPanel final : public SettingsPanelPort {
+ public:
+  void Init() override {}
+  static NullSettingsPanel& Shared();
+};
+
+class NullAccountPanel final : public AccountPanelPort {
+ public:
+  void Show() override {}
+  static NullAccountPanel& Shared();
+};
+
+}  // namespace leapgrid
