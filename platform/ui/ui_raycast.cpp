@@ -1,0 +1,57 @@
+#include "platform/ui/ui_raycast.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform_utility.h"
+
+namespace leapgrid {
+namespace {
+
+void Collect(const GameObject& o, std::vector<Graphic*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (int i = 0; i < o.componentCount(); ++i) {
+    auto* g = dynamic_cast<Graphic*>(&o.componentAt(i));
+    if (g && g->isActiveAndEnabled()) out.push_back(g);
+  }
+  const Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), out);
+}
+
+}  // namespace
+
+void CollectGraphics(const Canvas& canvas, std::vector<Graphic*>& out) {
+  out.clear();
+  Collect(canvas.gameObject(), out);
+}
+
+void RaycastAll(Engine& engine, Vector2 screenPoint, std::vector<RaycastResult>& out) {
+  out.clear();
+  Canvas::ForceUpdateCanvases(engine);
+  std::vector<Canvas*> canvases;
+  Canvas::GetRootCanvases(engine, canvases);
+  std::vector<Graphic*> graphics;
+  for (Canvas* canvas : canvases) {
+    const Camera* camera = canvas->eventCamera();
+    CollectGraphics(*canvas, graphics);
+    for (Graphic* g : graphics) {
+      if (!g->raycastTarget() || !g->Raycast(screenPoint, camera)) continue;
+      if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
+      RaycastResult hit;
+      hit.gameObject = &g->gameObject();
+      hit.graphic = g;
+      hit.screenPosition = screenPoint;
+      hit.worldPosition = RectTransformUtility::ScreenPointToWorldPoint(screenPoint, camera);
+      out.push_back(hit);
+    }
+  }
+  std::reverse(out.begin(), out.end());
+  for (size_t i = 0; i < out.size(); ++i) out[i].index = static_cast<int>(i);
+}
+
+}  // namespace leapgrid
