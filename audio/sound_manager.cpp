@@ -3,33 +3,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "audio/sound_sources.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "play/pool/object_pool_manager.h"
 #include "play/pool/pool_object_control.h"
 
 namespace leapgrid {
-namespace {
-
-// Pooled copies of the effect template made in advance.
-constexpr int kPreallocatedSources = 5;
-
-}  // namespace
 
 void SoundManager::Awake() {
-  GameObject& prefab = scene().CreateGameObject("SoundPrefab", &transform());
-  AudioSource& source = prefab.AddComponent<AudioSource>();
-  source.SetPlayOnAwake(false);
-  source.SetLoop(false);
-  soundPrefab = &prefab;
-  ObjectPoolManager::AddPoolObject(kSoundPool, &prefab, &transform(), kPreallocatedSources);
+  soundPrefab = &sound::MakeSoundPrefab(*this);
 
   Instance = this;
 
-  buttonAudio = TakeSource("ButtonAudio", buttonSound).source;
-  bgmAudio = TakeSource("Bgm", nullptr).source;
-  paintAudio = TakeSource("PaintAudio", paintSound).source;
+  buttonAudio = sound::TakeSource(*this, soundPrefab, maxAudioPoolCount, "ButtonAudio", buttonSound).source;
+  bgmAudio = sound::TakeSource(*this, soundPrefab, maxAudioPoolCount, "Bgm", nullptr).source;
+  paintAudio = sound::TakeSource(*this, soundPrefab, maxAudioPoolCount, "PaintAudio", paintSound).source;
 }
 
 void SoundManager::Start() {
@@ -186,50 +175,16 @@ Routine SoundManager::RepeatBgm() {
 
 // ---------------------------------------------------------------- effects
 
-GameObject* SoundManager::MakeLooseCopy() {
-  GameObject* prefab = soundPrefab.Get();
-  if (!prefab) {
-    log::Error("SoundManager: the sound template is gone");
-    return nullptr;
-  }
-  GameObject& copy = scene().Instantiate(*prefab, &transform());
-  // Not the pool's: it must never be handed back to it.
-  if (auto* control = copy.GetComponent<PoolObjectControl>()) scene().Destroy(control);
-  copy.SetActive(true);
-  return &copy;
-}
-
-SoundManager::TakenSource SoundManager::TakeSource(const std::string& name, const AudioClipPtr& clip) {
-  TakenSource taken;
-  ObjectPool* pool = ObjectPoolManager::objectPool.Find(kSoundPool);
-  if (pool && pool->countSpawned() <= maxAudioPoolCount) {
-    taken.object = pool->Spawn();
-    taken.pooled = taken.object != nullptr;
-  }
-  if (!taken.object) taken.object = MakeLooseCopy();
-  if (!taken.object) return {};
-  taken.object->SetName(name);
-  taken.source = taken.object->GetComponent<AudioSource>();
-  if (taken.source) taken.source->SetClip(clip);
-  return taken;
-}
-
-float SoundManager::RandomPitch(float pitchOffset) {
-  if (pitchOffset == 0.0f) return 1.0f;
-  std::uniform_real_distribution<float> spread(-pitchOffset, pitchOffset);
-  return 1.0f + spread(pitchRandom_);
-}
-
 AudioSource* SoundManager::SetAndPlaySound(const AudioClipPtr& clip, Vector3 position, bool isDistanceMute,
                                            float pitchOffset, float spatialBlend, float volumeOffset) {
   if (!clip) return nullptr;
-  TakenSource taken = TakeSource(clip->name, clip);
+  sound::TakenSource taken = sound::TakeSource(*this, soundPrefab, maxAudioPoolCount, clip->name, clip);
   if (!taken.source) return nullptr;
   AudioSource& source = *taken.source;
   // Everything is set before the play starts, so the voice begins with it.
   source.SetVolume((volumeOffset + 1.0f) * effectVolumeMultiply * effectVolume);
   source.SetMute(false);
-  source.SetPitch(RandomPitch(pitchOffset));
+  source.SetPitch(sound::RandomPitch(pitchRandom_, pitchOffset));
   source.SetSpatialBlend(spatialBlendMultiply * spatialBlend);
   source.transform().SetPosition(position);
   source.Stop();
@@ -254,7 +209,7 @@ AudioSource* SoundManager::SetAndPlayLoopSound(const AudioClipPtr& clip, Vector3
                                                float pitchOffset, float spatialBlend, float volumeOffset,
                                                Transform* parent) {
   if (!clip) return nullptr;
-  GameObject* object = MakeLooseCopy();
+  GameObject* object = sound::MakeLooseCopy(*this, soundPrefab);
   if (!object) return nullptr;
   object->SetName(clip->name);
   auto* source = object->GetComponent<AudioSource>();
@@ -262,7 +217,7 @@ AudioSource* SoundManager::SetAndPlayLoopSound(const AudioClipPtr& clip, Vector3
   source->SetLoop(true);
   source->SetVolume((volumeOffset + 1.0f) * effectVolumeMultiply * effectVolume);
   source->SetMute(false);
-  source->SetPitch(RandomPitch(pitchOffset));
+  source->SetPitch(sound::RandomPitch(pitchRandom_, pitchOffset));
   source->SetSpatialBlend(spatialBlendMultiply * spatialBlend);
   object->transform().SetParent(parent ? parent : &transform());
   object->transform().SetPosition(position);

@@ -17,10 +17,10 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "audio/sound_sources.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -35,9 +35,9 @@ namespace leapgrid {
 class SoundManager : public Component {
  public:
   // The pool of effect sources.
-  static constexpr const char* kSoundPool = "Sound";
+  static constexpr const char* kSoundPool = sound::kSoundPool;
   // Extra game time a pooled effect source is kept after its clip.
-  static constexpr float kEffectTail = 0.1f;
+  static constexpr float kEffectTail = sound::kEffectTail;
   // Wait before the main music starts, and the fade of a music change.
   static constexpr float kMainBgmDelay = 1.0f;
   static constexpr float kBgmFadeSeconds = 2.0f;
@@ -118,15 +118,6 @@ class SoundManager : public Component {
   void OnDestroy() override;
 
  private:
-  struct TakenSource {
-    GameObject* object = nullptr;
-    AudioSource* source = nullptr;
-    bool pooled = false;
-  };
-
-  TakenSource TakeSource(const std::string& name, const AudioClipPtr& clip);
-  GameObject* MakeLooseCopy();
-  float RandomPitch(float pitchOffset);
   void SwitchBgm(const AudioClipPtr& audioClip, float volume);
   void StartRepeat();
   void StopRepeat();
@@ -134,9 +125,7 @@ class SoundManager : public Component {
 
   RoutineHandle repeat_;
   TweenRef bgmFade_;
-  // Pitch spread has its own generator: effects must not draw from the
-  // engine's seeded generator, which the simulation's replays depend on.
-  std::minstd_rand pitchRandom_{20240101u};
+  sound::PitchRandom pitchRandom_{sound::kPitchSeed};
 };
 
 }  // namespace leapgrid
