@@ -22,6 +22,14 @@
 
 namespace leapgrid {
 
+class BaseEventData;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+enum class EventTriggerType;
+enum class RenderMode;
+
 // The last declared member of an enumeration, for GetEnumMax. An enumeration
 // names it either as a member alias,
 //   enum class TileType { Ground, ..., Portal, kLast = Portal };
@@ -204,6 +212,49 @@ class GameTools {
   // "GetMD5Hash() fail,error:" + cause.
   static std::string GetMD5Hash(std::span<const uint8_t> bytes);
   static std::string GetMD5Hash(std::string_view bytes);
+
+  // --- Pointer, coordinates and UI events (game_tools_ui.cpp) --------------
+  // Screen positions are pixels from the lower-left corner, y up.
+
+  // True when a UI raycast of the current event system at `position` hits
+  // something not on layer `ignoreLayer` (-1: nothing is ignored). False
+  // without an event system.
+  static bool IsPointerOverGameObject(Vector2 position, int32_t ignoreLayer);
+  // True when a press that began this frame is over UI (ignoring the named
+  // layer; an unknown name ignores nothing): on phones, touch 0 in its first
+  // frame; elsewhere, the frame the left mouse button went down.
+  static bool IsPointerOverUI(std::string_view ignoreLayerName);
+  // The same with the reading chosen explicitly (true: the phone's touch
+  // reading); the form above picks the build's platform.
+  static bool IsPointerOverUI(std::string_view ignoreLayerName, bool touchScreen);
+  // For an overlay canvas the screen position itself, otherwise `camera`'s
+  // world point for it; z = 0 either way. A null camera counts as overlay.
+  static Vector3 ScreenToWorld(Vector3 screenPosition, const Camera* camera, RenderMode renderMode);
+  // For an overlay canvas `camera`'s screen point; otherwise the position on
+  // a canvas centred on the screen: (viewport - 0.5) x screen size x
+  // `canvasScale`. z = 0.
+  static Vector3 WorldToScreen(Vector3 worldPosition, const Camera& camera, RenderMode renderMode,
+                               float canvasScale);
+  // The main camera's screen point for `worldPoint`, z = 0. The main camera
+  // is that of the current event system's scene; without one the result is
+  // the zero vector and the error is logged.
+  static Vector3 UiWorldToScreenPoint(Vector3 worldPoint);
+  // Maps a screen position over `previewImage`, a UI image showing what
+  // `previewCamera` sees, into that camera's world. The position becomes a
+  // point of `canvas`'s rectangle (through `uiCamera`, null for an overlay);
+  // outside the rectangle the result is the zero vector. Otherwise the
+  // viewport point is ((x - image x) / image width, (y - image y) / image
+  // height) with the image's pivot position and size measured in the
+  // canvas's space, so an image whose pivot is its lower-left corner maps
+  // its whole area onto the camera's view; the result is the camera's world
+  // point for it.
+  static Vector3 RTScreenToWorld(const Canvas& canvas, Vector2 screenPosition, const Image& previewImage,
+                                 const Camera* uiCamera, const Camera& previewCamera);
+  // Gives `target` (adding its EventTrigger if missing) exactly one entry of
+  // `eventType`, whose only listener is `callback`; entries of other types
+  // stay.
+  static void AddTrigger(GameObject& target, EventTriggerType eventType,
+                         std::function<void(BaseEventData&)> callback);
 
  private:
   template <typename R>

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/canvas.h"
 
 namespace leapgrid {
 
@@ -55,6 +56,9 @@ void RectTransform::UpdateTransform() {
 void RectTransform::UpdateChain() {
   std::vector<RectTransform*> chain;
   for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
+  // A screen canvas at the top follows the screen first.
+  auto* canvas = chain.back()->GetComponent<Canvas>();
+  if (canvas && canvas->enabled()) canvas->UpdatePlacement();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateTransform();
 }
 

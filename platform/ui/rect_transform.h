@@ -85,7 +85,7 @@ class RectTransform final : public Component {
   // direct move of the Transform as the new anchored position.
   void UpdateTransform();
   // UpdateTransform for every RectTransform from the top of the chain down to
-  // this one.
+  // this one, after placing a screen canvas at the top on the screen.
   void UpdateChain();
 
  private:
