@@ -213,6 +213,16 @@ class GameTools {
   static std::string GetMD5Hash(std::span<const uint8_t> bytes);
   static std::string GetMD5Hash(std::string_view bytes);
 
+  // --- Clipboard and system (game_tools_system.cpp) -----------------------
+
+  // Puts `text` on the clipboard and logs "CopyString: " + text.
+  static void CopyString(std::string_view text);
+  // The clipboard's text; empty when it holds none.
+  static std::string PasteString();
+  // Opens the address with the system (Application::OpenURL: web and mail
+  // addresses only).
+  static void OpenURL(std::string_view url);
+
   // --- Pointer, coordinates and UI events (game_tools_ui.cpp) --------------
   // Screen positions are pixels from the lower-left corner, y up.
 
