@@ -9,10 +9,18 @@
 
 namespace leapgrid {
 
-bool ObjectPoolManager::DropIfStale(const std::string& pathName) {
+bool ObjectPoolManager::IsStale(std::string_view pathName) {
   ObjectPool* existing = objectPool.Find(pathName);
   GameObject* prefab = existing ? existing->prefab() : nullptr;
-  if (prefab && !prefab->isDestroying()) return false;
+  return !prefab || prefab->isDestroying();
+}
+
+bool ObjectPoolManager::IsRegistered(std::string_view pathName) {
+  return registeredNames.contains(pathName) && !IsStale(pathName);
+}
+
+bool ObjectPoolManager::DropIfStale(const std::string& pathName) {
+  if (!IsStale(pathName)) return false;
   log::Warning("AddPoolObject: " + pathName + " | Stale");
   objectPool.Remove(pathName);
   registeredNames.erase(pathName);
@@ -31,7 +39,7 @@ void ObjectPoolManager::Register(const std::string& pathName, GameObject& prefab
 
 void ObjectPoolManager::AddPoolObject(const std::string& pathName, GameObject* prefab, Transform* parent,
                                       int preallocateAmount) {
-  if (IsRegistered(pathName) && !DropIfStale(pathName)) return;
+  if (registeredNames.contains(pathName) && !DropIfStale(pathName)) return;
   if (!prefab) {
     log::Error("AddPoolObject: " + pathName + " has no template");
     return;
@@ -40,7 +48,7 @@ void ObjectPoolManager::AddPoolObject(const std::string& pathName, GameObject* p
 }
 
 void ObjectPoolManager::AddPoolObject(const std::string& addressablePath, Transform* parent, int preallocateAmount) {
-  if (IsRegistered(addressablePath) && !DropIfStale(addressablePath)) return;
+  if (registeredNames.contains(addressablePath) && !DropIfStale(addressablePath)) return;
   if (!parent) {
     log::Error("AddPoolObject: " + addressablePath + " needs a parent to load its template into");
     return;

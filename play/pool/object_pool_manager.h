@@ -50,7 +50,9 @@ class ObjectPoolManager {
   // " | Not Release", or "RemovePoolObject: <name> false" when unknown.
   static void RemovePoolObject(const std::string& pathName);
 
-  static bool IsRegistered(std::string_view pathName) { return registeredNames.contains(pathName); }
+  // True for a registered name whose template still exists (a stale name
+  // counts as free).
+  static bool IsRegistered(std::string_view pathName);
   // An instance of the pool `pathName` at a world position and rotation,
   // under `parent` (the pool's parent when null); null when there is no such
   // pool or it cannot make one.
@@ -61,6 +63,7 @@ class ObjectPoolManager {
   static void Reset();
 
  private:
+  static bool IsStale(std::string_view pathName);
   static bool DropIfStale(const std::string& pathName);
   static void Register(const std::string& pathName, GameObject& prefab, Transform* parent, int preallocateAmount,
                        ObjectHandle loaded);

@@ -122,7 +122,9 @@ TEST_F(ObjectPoolManagerTest, ANameWhoseTemplateIsGoneCanBeRegisteredAgain) {
     Engine old{oldClock};
     GameObject& oldBullet = old.scene().CreateGameObject("Bullet");
     ObjectPoolManager::AddPoolObject("Bullet", &oldBullet, nullptr, 1);
+    EXPECT_TRUE(ObjectPoolManager::IsRegistered("Bullet"));
   }
+  EXPECT_FALSE(ObjectPoolManager::IsRegistered("Bullet")) << "its template went with its scene";
   ObjectPoolManager::AddPoolObject("Bullet", &bullet, &root.transform(), 1);
   EXPECT_EQ(Pool("Bullet").prefab(), &bullet);
   EXPECT_NE(ObjectPoolManager::Spawn("Bullet", {}, 0.0f), nullptr);
