@@ -46,6 +46,19 @@ TEST_F(DropdownTest, ChoosingAnItemOfTheOpenListSetsTheValue) {
   ui.PointerUpAt({700, 50});
   EXPECT_FALSE(dropdown->isExpanded());
   EXPECT_EQ(values, (std::vector<int>{2}));
+
+  // Destroying the drop-down while its list is open takes the list along.
+  ui.Click("Canvas/Dropdown");
+  ASSERT_NE(ui.Find("Canvas/Blocker"), nullptr);
+  scene.Destroy(&dropdown->gameObject());
+  Frame(2);
+  EXPECT_EQ(ui.Find("Canvas/Blocker"), nullptr);
+  EXPECT_EQ(ui.Find("Canvas/Dropdown List"), nullptr);
+}
+
+TEST_F(DropdownTest, TheSceneCanGoWithTheListOpen) {
+  ASSERT_TRUE(ui.Click("Canvas/Dropdown"));
+  EXPECT_TRUE(dropdown->isExpanded());
 }
 
 TEST_F(DropdownTest, TheValueStaysAnIndexOfTheOptions) {

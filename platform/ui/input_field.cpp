@@ -259,6 +259,7 @@ void InputField::OnCloned(const CloneMap& map) {
   Selectable::OnCloned(map);
   textComponent_ = map.Map(textComponent_.Get());
   placeholder_ = map.Map(placeholder_.Get());
+  focused_ = false;
 }
 
 }  // namespace leapgrid

@@ -112,6 +112,12 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() { RefreshState(); }
 
-void Selectable::OnCloned(const CloneMap& map) { targetGraphic_ = map.Map(targetGraphic_.Get()); }
+void Selectable::OnCloned(const CloneMap& map) {
+  targetGraphic_ = map.Map(targetGraphic_.Get());
+  // A copy is neither pressed, hovered nor selected.
+  pointerInside_ = false;
+  pointerDown_ = false;
+  hasSelection_ = false;
+}
 
 }  // namespace leapgrid
