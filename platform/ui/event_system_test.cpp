@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/camera.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -132,6 +133,27 @@ TEST_F(EventSystemTest, AFullScreenBlockerTakesEveryPressAndLaterCanvasesLieOnTo
   EXPECT_EQ(TopAt({120, 120}), "Tip");
   top.SetSortingOrder(-1);
   EXPECT_EQ(TopAt({120, 120}), "Button");
+}
+
+TEST_F(EventSystemTest, ACameraCanvasCoversTheCameraViewAndIsHitThroughIt) {
+  GameObject& cameraObject = scene.CreateGameObject("Camera");
+  cameraObject.transform().SetPosition({8, 8, -10});
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.SetOrthographicSize(8);
+  camera.SetScreenSize(512, 512);
+  canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(&camera);
+  canvas->SetPlaneDistance(5);
+  GameObject& quarter = Box("Quarter", {0, 0}, {256, 256});
+
+  auto corners = RectOf(quarter).GetWorldCorners();
+  EXPECT_EQ(corners[0], Vector3(0, 0, -5));
+  EXPECT_EQ(corners[2], Vector3(8, 8, -5));
+  EXPECT_EQ(TopAt({100, 100}), "Quarter");
+  EXPECT_EQ(TopAt({300, 300}), "-");
+  cameraObject.transform().SetPosition({16, 16, -10});  // the canvas follows its camera
+  EXPECT_EQ(TopAt({100, 100}), "Quarter");
+  EXPECT_EQ(RectOf(quarter).GetWorldCorners()[0], Vector3(8, 8, -5));
 }
 
 TEST_F(EventSystemTest, PressReleaseAndClickGoToTheHandlerAboveTheHit) {

@@ -87,6 +87,18 @@ TEST_F(InputFieldTest, EditingRunsValueChangesAndOneEndOfEdit) {
   EXPECT_EQ(field->text(), "字x!") << "typing after the edit ended changes nothing";
 }
 
+TEST_F(InputFieldTest, AListenerMayRewriteTheTextAsItIsTyped) {
+  field->onValueChanged.Add([this](std::string t) {
+    std::erase(t, ' ');
+    field->SetText(t);
+  });
+  ui.Click("Canvas/Input");
+  ui.Type("a b");
+  ui.Type(" c");
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_EQ(field->caretPosition(), 3);
+}
+
 TEST_F(InputFieldTest, TextIsOnlyEnteredWhileInteractable) {
   field->SetInteractable(false);
   ui.Click("Canvas/Input");
