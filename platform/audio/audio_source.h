@@ -62,7 +62,8 @@ class AudioSource : public Component {
   // True while the clip plays or waits to start, or a one-shot plays.
   bool isPlaying() const;
   bool isPaused() const { return state_ == State::Paused; }
-  // Position of the main clip in seconds.
+  // Position of the main clip in seconds. (The engine's clock is
+  // engine().time(); this name follows the sources of other engines.)
   float time() const { return time_; }
   // Moves the position (clamped to the clip); keeps playing from there.
   void SetTime(float seconds);
