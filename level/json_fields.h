@@ -4,6 +4,20 @@
 // naming the key. Date-times travel as text in the invariant form
 // "MM/dd/yyyy HH:mm:ss" and are read back with DateTime::Parse.
 //
+// Values follow the same rules wherever they sit (a field, a list entry, a
+// map entry):
+// - std::optional<T> is T or null;
+// - std::shared_ptr<T> is T or null; a value read is always a new object,
+//   never the one the target held, and a null list entry is a null pointer;
+// - std::map<int32_t, V> is an object keyed by the decimal numbers, a null
+//   entry being V's default;
+// - std::vector<T> is a list of T.
+//
+// A record declares its JSON once, from the list of its fields:
+//
+//   struct LevelData { bool isUnLock = false; int32_t like = 0; };
+//   LEAPGRID_JSON_FIELDS(LevelData, "LevelData", isUnLock, like)
+//
 // Works with nlohmann::json and nlohmann::ordered_json alike; write with
 // ordered_json where the key order is part of the format.
 #pragma once
@@ -12,13 +26,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/date_time.h"
@@ -48,11 +67,18 @@ void from_json(const BasicJson& j, DateTime& value) {
 
 namespace json_fields {
 
+// The two document types records are read from and written to.
+template <class J>
+concept AnyJson = std::same_as<J, nlohmann::json> || std::same_as<J, nlohmann::ordered_json>;
+template <class J>
+concept OrderedJson = std::same_as<J, nlohmann::ordered_json>;
+
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// Declared first so that each overload sees all the others, whatever nests in what.
 template <class BasicJson>
 void ReadValue(const BasicJson& j, int32_t& out);
 template <class BasicJson>
@@ -62,9 +88,24 @@ void ReadValue(const BasicJson& j, std::string& out);
 template <class BasicJson, class T>
 void ReadValue(const BasicJson& j, std::optional<T>& out);
 template <class BasicJson, class T>
+void ReadValue(const BasicJson& j, std::shared_ptr<T>& out);
+template <class BasicJson, class T>
 void ReadValue(const BasicJson& j, std::vector<T>& out);
+template <class BasicJson, class V>
+void ReadValue(const BasicJson& j, std::map<int32_t, V>& out);
 template <class BasicJson, class T>
 void ReadValue(const BasicJson& j, T& out);
+
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::optional<T>& value);
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::shared_ptr<T>& value);
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::vector<T>& values);
+template <class BasicJson, class V>
+void WriteValue(BasicJson& j, const std::map<int32_t, V>& map);
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const T& value);
 
 template <class BasicJson>
 void ReadValue(const BasicJson& j, int32_t& out) {
@@ -107,6 +148,17 @@ void ReadValue(const BasicJson& j, std::optional<T>& out) {
 }
 
 template <class BasicJson, class T>
+void ReadValue(const BasicJson& j, std::shared_ptr<T>& out) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  T value{};
+  ReadValue(j, value);
+  out = std::make_shared<T>(std::move(value));
+}
+
+template <class BasicJson, class T>
 void ReadValue(const BasicJson& j, std::vector<T>& out) {
   if (!j.is_array()) throw JsonFieldError(fmt::format("expected a list, not {}", j.type_name()));
   std::vector<T> values;
@@ -123,10 +175,78 @@ void ReadValue(const BasicJson& j, std::vector<T>& out) {
   out = std::move(values);
 }
 
+inline int32_t ParseIntKey(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    throw JsonFieldError(fmt::format("map key is not a 32-bit integer: \"{}\"", text));
+  }
+  return value;
+}
+
+template <class BasicJson, class V>
+void ReadValue(const BasicJson& j, std::map<int32_t, V>& out) {
+  if (!j.is_object()) throw JsonFieldError(fmt::format("expected an object, not {}", j.type_name()));
+  std::map<int32_t, V> values;
+  for (const auto& [text, item] : j.items()) {
+    const int32_t key = ParseIntKey(text);
+    V value{};
+    try {
+      if (!item.is_null()) ReadValue(item, value);
+    } catch (const JsonFieldError& e) {
+      throw JsonFieldError(fmt::format("\"{}\": {}", text, e.what()));
+    } catch (const nlohmann::json::exception& e) {
+      throw JsonFieldError(fmt::format("\"{}\": {}", text, e.what()));
+    }
+    values[key] = std::move(value);
+  }
+  out = std::move(values);
+}
+
 // Anything else goes through its own from_json.
 template <class BasicJson, class T>
 void ReadValue(const BasicJson& j, T& out) {
   j.get_to(out);
+}
+
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::optional<T>& value) {
+  if (value) {
+    WriteValue(j, *value);
+  } else {
+    j = nullptr;
+  }
+}
+
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::shared_ptr<T>& value) {
+  if (value) {
+    WriteValue(j, *value);
+  } else {
+    j = nullptr;
+  }
+}
+
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::vector<T>& values) {
+  j = BasicJson::array();
+  for (const auto& value : values) {
+    BasicJson item;
+    WriteValue(item, value);
+    j.push_back(std::move(item));
+  }
+}
+
+template <class BasicJson, class V>
+void WriteValue(BasicJson& j, const std::map<int32_t, V>& map) {
+  j = BasicJson::object();
+  for (const auto& [key, value] : map) WriteValue(j[std::to_string(key)], value);
+}
+
+// Anything else goes through its own to_json.
+template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const T& value) {
+  j = value;
 }
 
 // Reads object[key] into field following the rules at the top of this file.
@@ -147,19 +267,9 @@ void Read(const BasicJson& object, const char* key, T& field) {
   }
 }
 
-// Writes a nullable text as a string or null.
-template <class BasicJson>
-void Write(BasicJson& object, const char* key, const std::optional<std::string>& value) {
-  if (value) {
-    object[key] = *value;
-  } else {
-    object[key] = nullptr;
-  }
-}
-
 template <class BasicJson, class T>
 void Write(BasicJson& object, const char* key, const T& value) {
-  object[key] = value;
+  WriteValue(object[key], value);
 }
 
 template <class BasicJson>
@@ -169,3 +279,41 @@ void RequireObject(const BasicJson& j, std::string_view what) {
 
 }  // namespace json_fields
 }  // namespace leapgrid
+
+// LEAPGRID_JSON_FIELDS(Type, what, field, ...) declares to_json and from_json
+// of Type for both document types: an object with one key per listed field,
+// named as the field, written in the listed order and read by the rules
+// above. `what` names the record in the error for a value that is not an
+// object. A read that fails leaves the target unchanged. Use it at namespace
+// scope in Type's namespace, after the type; up to 63 fields.
+#define LEAPGRID_JSON_FIELDS(Type, what, ...)                                      \
+  LEAPGRID_JSON_DETAIL_WRITER(Type, ::leapgrid::json_fields::AnyJson, __VA_ARGS__) \
+  LEAPGRID_JSON_DETAIL_READER(Type, what, __VA_ARGS__)
+
+// The same, but written only as nlohmann::ordered_json: for records whose key
+// order is part of a wire format, so that it cannot be lost to the sorted keys
+// of nlohmann::json. Reading takes both document types.
+#define LEAPGRID_JSON_ORDERED_FIELDS(Type, what, ...)                                  \
+  LEAPGRID_JSON_DETAIL_WRITER(Type, ::leapgrid::json_fields::OrderedJson, __VA_ARGS__) \
+  LEAPGRID_JSON_DETAIL_READER(Type, what, __VA_ARGS__)
+
+#define LEAPGRID_JSON_DETAIL_WRITE_FIELD(field) \
+  ::leapgrid::json_fields::Write(leapgrid_json, #field, leapgrid_value.field);
+#define LEAPGRID_JSON_DETAIL_READ_FIELD(field) \
+  ::leapgrid::json_fields::Read(leapgrid_json, #field, leapgrid_read.field);
+
+#define LEAPGRID_JSON_DETAIL_WRITER(Type, Document, ...)                                     \
+  template <Document BasicJson>                                                              \
+  void to_json(BasicJson& leapgrid_json, const Type& leapgrid_value) {                       \
+    leapgrid_json = BasicJson::object();                                                     \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(LEAPGRID_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__)) \
+  }
+
+#define LEAPGRID_JSON_DETAIL_READER(Type, what, ...)                                        \
+  template <::leapgrid::json_fields::AnyJson BasicJson>                                     \
+  void from_json(const BasicJson& leapgrid_json, Type& leapgrid_target) {                   \
+    ::leapgrid::json_fields::RequireObject(leapgrid_json, what);                            \
+    Type leapgrid_read = leapgrid_target;                                                   \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(LEAPGRID_JSON_DETAIL_READ_FIELD, __VA_ARGS__)) \
+    leapgrid_target = std::move(leapgrid_read);                                             \
+  }

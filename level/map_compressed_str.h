@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "level/json_fields.h"
 
 namespace leapgrid {
 
@@ -19,9 +19,6 @@ class MapCompressedStr {
   bool operator==(const MapCompressedStr&) const = default;
 };
 
-void to_json(nlohmann::json& j, const MapCompressedStr& value);
-void to_json(nlohmann::ordered_json& j, const MapCompressedStr& value);
-void from_json(const nlohmann::json& j, MapCompressedStr& value);
-void from_json(const nlohmann::ordered_json& j, MapCompressedStr& value);
+LEAPGRID_JSON_FIELDS(MapCompressedStr, "a built-in level", showIndex, des, compressedStr, recordStr)
 
 }  // namespace leapgrid

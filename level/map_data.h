@@ -12,8 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "level/json_fields.h"
 #include "level/map_record.h"
 #include "level/net_level_data.h"
 #include "level/tile_grid.h"
@@ -56,10 +55,9 @@ class MapData {
   void NetLevelDataToMapData(const NetLevelData& net);
 };
 
-// JSON by field name (see level/json_fields.h for the reading rules).
-void to_json(nlohmann::json& j, const MapData& value);
-void to_json(nlohmann::ordered_json& j, const MapData& value);
-void from_json(const nlohmann::json& j, MapData& value);
-void from_json(const nlohmann::ordered_json& j, MapData& value);
+// JSON by field name. A mapRecord read from JSON is a new object; a null one
+// keeps the record the target had.
+LEAPGRID_JSON_FIELDS(MapData, "a level record", mapTileDatas, likeCount, dislikeCount, totalLike, creator, creatorId,
+                     levelId, title, creatTime, uploadTime, modifyTime, mapRecord)
 
 }  // namespace leapgrid

@@ -4,7 +4,6 @@
 #include <fmt/ranges.h>
 
 #include "level/int_text.h"
-#include "level/json_fields.h"
 #include "platform/base/log.h"
 
 namespace leapgrid {
@@ -30,29 +29,5 @@ std::vector<int32_t> MapRecord::StrToTick(std::string_view text) {
     start = end + 1;
   }
 }
-
-}  // namespace leapgrid
-
-namespace leapgrid {
-namespace {
-
-template <class BasicJson>
-void Write(BasicJson& j, const MapRecord& v) {
-  j = BasicJson::object();
-  json_fields::Write(j, "tick", v.tick);
-}
-
-template <class BasicJson>
-void Read(const BasicJson& j, MapRecord& v) {
-  json_fields::RequireObject(j, "a replay record");
-  json_fields::Read(j, "tick", v.tick);
-}
-
-}  // namespace
-
-void to_json(nlohmann::json& j, const MapRecord& v) { Write(j, v); }
-void to_json(nlohmann::ordered_json& j, const MapRecord& v) { Write(j, v); }
-void from_json(const nlohmann::json& j, MapRecord& v) { Read(j, v); }
-void from_json(const nlohmann::ordered_json& j, MapRecord& v) { Read(j, v); }
 
 }  // namespace leapgrid

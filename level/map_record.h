@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "level/json_fields.h"
 
 namespace leapgrid {
 
@@ -31,9 +31,6 @@ class MapRecord {
 };
 
 // JSON by field name: {"tick": [35, 35, 120]}.
-void to_json(nlohmann::json& j, const MapRecord& value);
-void to_json(nlohmann::ordered_json& j, const MapRecord& value);
-void from_json(const nlohmann::json& j, MapRecord& value);
-void from_json(const nlohmann::ordered_json& j, MapRecord& value);
+LEAPGRID_JSON_FIELDS(MapRecord, "a replay record", tick)
 
 }  // namespace leapgrid

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "level/json_fields.h"
 #include "platform/base/date_time.h"
 
 namespace leapgrid {
@@ -33,9 +32,8 @@ class NetLevelData {
   bool operator==(const NetLevelData&) const = default;
 };
 
-// Only the ordered form is offered so that the key order cannot be lost.
-void to_json(nlohmann::ordered_json& j, const NetLevelData& value);
-void from_json(const nlohmann::ordered_json& j, NetLevelData& value);
-void from_json(const nlohmann::json& j, NetLevelData& value);
+// Only the ordered form is written so that the key order cannot be lost.
+LEAPGRID_JSON_ORDERED_FIELDS(NetLevelData, "a level", Id, Title, LevelStr, LikeCount, DislikeCount, TotalLike, Creator,
+                             CreatorId, CreatTime, UploadTime, ModifyTime, Weight, Hard, Record, RecordFail)
 
 }  // namespace leapgrid

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "level/json_fields.h"
 #include "level/tile_type.h"
 
 namespace leapgrid {
@@ -28,9 +27,7 @@ class TileItem {
 };
 
 // JSON by field name; "tileType" is the kind's number (its name is read too).
-void to_json(nlohmann::json& j, const TileItem& value);
-void to_json(nlohmann::ordered_json& j, const TileItem& value);
-void from_json(const nlohmann::json& j, TileItem& value);
-void from_json(const nlohmann::ordered_json& j, TileItem& value);
+LEAPGRID_JSON_FIELDS(TileItem, "a tile catalogue entry", tileType, id, isBrush, rotateUnit, paintSprite, isPaintItem,
+                     paintUnLock)
 
 }  // namespace leapgrid

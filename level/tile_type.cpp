@@ -1,5 +1,7 @@
 #include "level/tile_type.h"
 
+#include "level/json_fields.h"
+
 namespace leapgrid {
 namespace {
 
@@ -18,6 +20,20 @@ constexpr bool ValuesAreDense() {
 }
 static_assert(ValuesAreDense(), "tile kinds must be numbered 0, 1, 2, ... in declaration order");
 
+template <class BasicJson>
+void ReadTileType(const BasicJson& j, TileType& out) {
+  if (j.is_string()) {
+    const auto& name = j.template get_ref<const typename BasicJson::string_t&>();
+    const std::optional<TileType> type = TileTypeFromName(name);
+    if (!type) throw JsonFieldError(fmt::format("\"{}\" is not a tile kind", name));
+    out = *type;
+    return;
+  }
+  int32_t value = 0;
+  json_fields::ReadValue(j, value);
+  out = static_cast<TileType>(value);
+}
+
 }  // namespace
 
 std::string_view TileTypeName(TileType type) {
@@ -32,5 +48,10 @@ std::optional<TileType> TileTypeFromName(std::string_view name) {
   }
   return std::nullopt;
 }
+
+void to_json(nlohmann::json& j, TileType type) { j = static_cast<int32_t>(type); }
+void to_json(nlohmann::ordered_json& j, TileType type) { j = static_cast<int32_t>(type); }
+void from_json(const nlohmann::json& j, TileType& type) { ReadTileType(j, type); }
+void from_json(const nlohmann::ordered_json& j, TileType& type) { ReadTileType(j, type); }
 
 }  // namespace leapgrid

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace leapgrid {
 
 // X(name, value), in rising order.
@@ -69,6 +71,13 @@ constexpr bool IsKnownTileType(int32_t value) { return value >= 0 && value <= kM
 // The enumerator's name ("Cannon_Slow"); empty for a value that is not a kind.
 std::string_view TileTypeName(TileType type);
 std::optional<TileType> TileTypeFromName(std::string_view name);
+
+// JSON: the kind's number; reading also takes the enumerator's name. An
+// unknown name is a JsonFieldError.
+void to_json(nlohmann::json& j, TileType type);
+void to_json(nlohmann::ordered_json& j, TileType type);
+void from_json(const nlohmann::json& j, TileType& type);
+void from_json(const nlohmann::ordered_json& j, TileType& type);
 
 // Where the level being played came from.
 enum class LevelType : int32_t {
