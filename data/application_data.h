@@ -40,7 +40,9 @@ struct ApplicationData {
   bool operator==(const ApplicationData&) const = default;
 };
 
-void to_json(Json& json, const ApplicationData& data);
-void from_json(const Json& json, ApplicationData& data);
+LEAPGRID_JSON_FIELDS(ApplicationData, "ApplicationData", appVerson, channel, newsTip, isBlockRewardAds,
+                     isBlockBannerAds, adsVoucherCount, adsCountDown, todayAdsCountDown, adsPlayCount,
+                     todayAdsPlayCount, skipAdsCount, todaySkipAdsCount, adsPlayCountDic, todayAdsPlayCountDic,
+                     adsSkipFlag, emailData, changePlayerName)
 
 }  // namespace leapgrid

@@ -21,11 +21,7 @@ struct CreatorLevelData {
   std::shared_ptr<MapData> mapData;
 };
 
-void to_json(Json& json, const CreatorLevelData& data);
-void from_json(const Json& json, CreatorLevelData& data);
-
-// Lists of shared levels, as JSON arrays of level objects (null for none).
-Json MapDataListToJson(const std::vector<std::shared_ptr<MapData>>& list);
-std::vector<std::shared_ptr<MapData>> MapDataListFromJson(const Json& json);
+LEAPGRID_JSON_FIELDS(CreatorLevelData, "CreatorLevelData", isPassed, isBirthPointReady, isWinPointReady, isChangeName,
+                     isChanged, mapData)
 
 }  // namespace leapgrid

@@ -20,7 +20,6 @@ struct EmailData {
   bool operator==(const EmailData&) const = default;
 };
 
-void to_json(Json& json, const EmailData& data);
-void from_json(const Json& json, EmailData& data);
+LEAPGRID_JSON_FIELDS(EmailData, "EmailData", host, sender, receiver, password)
 
 }  // namespace leapgrid

@@ -19,7 +19,6 @@ struct FavoriteLevel {
   bool operator==(const FavoriteLevel&) const = default;
 };
 
-void to_json(Json& json, const FavoriteLevel& data);
-void from_json(const Json& json, FavoriteLevel& data);
+LEAPGRID_JSON_FIELDS(FavoriteLevel, "FavoriteLevel", title, levelIds)
 
 }  // namespace leapgrid

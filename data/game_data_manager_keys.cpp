@@ -8,7 +8,10 @@
 namespace leapgrid {
 namespace {
 
-void Put(const char* key, Json value) {
+template <typename T>
+void Put(const char* key, const T& field) {
+  Json value;
+  json_fields::WriteValue(value, field);
   save_cache::Copy().Save(key, std::move(value));
   GameDataManager::changeCount += 1;
 }
@@ -32,17 +35,6 @@ void Take(const char* key, T& field) {
   }
 }
 
-template <typename V>
-void TakeIntKeyMap(const char* key, std::map<int32_t, V>& field) {
-  if (const Json* stored = Stored(key); stored && !stored->is_null()) {
-    try {
-      field = record_json::IntKeyMapFrom<V>(*stored, key);
-    } catch (const std::exception& error) {
-      throw JsonFieldError(std::string("\"") + key + "\": " + error.what());
-    }
-  }
-}
-
 }  // namespace
 
 void GameDataManager::SaveOverrideGameData() { Put("OverrideGameData", overrideGameData); }
@@ -62,28 +54,20 @@ void GameDataManager::LoadGuide() { Take("Guide", guide); }
 void GameDataManager::SaveGameDateTime() { Put("GameDateTime", gameDateTime); }
 void GameDataManager::LoadGameDateTime() { Take("GameDateTime", gameDateTime); }
 
-void GameDataManager::SaveDefaultLevelData() { Put("DefaultLevelData", record_json::IntKeyMap(defalutLevelDataDic)); }
-void GameDataManager::LoadDefaultLevelData() { TakeIntKeyMap("DefaultLevelData", defalutLevelDataDic); }
-void GameDataManager::SaveNetLevelData() { Put("NetLevelData", record_json::IntKeyMap(netLevelDataDic)); }
-void GameDataManager::LoadNetLevelData() { TakeIntKeyMap("NetLevelData", netLevelDataDic); }
+void GameDataManager::SaveDefaultLevelData() { Put("DefaultLevelData", defalutLevelDataDic); }
+void GameDataManager::LoadDefaultLevelData() { Take("DefaultLevelData", defalutLevelDataDic); }
+void GameDataManager::SaveNetLevelData() { Put("NetLevelData", netLevelDataDic); }
+void GameDataManager::LoadNetLevelData() { Take("NetLevelData", netLevelDataDic); }
 void GameDataManager::SaveCreatorLevelData() { Put("CreatorLevelData", creatorLevelDataList); }
 void GameDataManager::LoadCreatorLevelData() { Take("CreatorLevelData", creatorLevelDataList); }
 
-void GameDataManager::SaveNetMapData() { Put("NetMapData", MapDataListToJson(netMapDataList)); }
-void GameDataManager::LoadNetMapData() {
-  if (const Json* stored = Stored("NetMapData"); stored && !stored->is_null()) {
-    try {
-      netMapDataList = MapDataListFromJson(*stored);
-    } catch (const std::exception& error) {
-      throw JsonFieldError(std::string("\"NetMapData\": ") + error.what());
-    }
-  }
-}
+void GameDataManager::SaveNetMapData() { Put("NetMapData", netMapDataList); }
+void GameDataManager::LoadNetMapData() { Take("NetMapData", netMapDataList); }
 
 void GameDataManager::SavePassedLevelId() { Put("PassedLevelId", passedLevelIds); }
 void GameDataManager::LoadPassedLevelId() { Take("PassedLevelId", passedLevelIds); }
-void GameDataManager::SaveLikeDic() { Put("LikeDic", record_json::IntKeyMap(likeDic)); }
-void GameDataManager::LoadLikeDic() { TakeIntKeyMap("LikeDic", likeDic); }
+void GameDataManager::SaveLikeDic() { Put("LikeDic", likeDic); }
+void GameDataManager::LoadLikeDic() { Take("LikeDic", likeDic); }
 void GameDataManager::SaveTryLevelId() { Put("TryLevelId", tryLevelIds); }
 void GameDataManager::LoadTryLevelId() { Take("TryLevelId", tryLevelIds); }
 void GameDataManager::SaveUnlockRecordId() { Put("UnlockRecord", unlockRecordIds); }

@@ -20,7 +20,7 @@ struct GameDateTime {
   bool operator==(const GameDateTime&) const = default;
 };
 
-void to_json(Json& json, const GameDateTime& data);
-void from_json(const Json& json, GameDateTime& data);
+LEAPGRID_JSON_FIELDS(GameDateTime, "GameDateTime", lastPlayTime, lastEnterDate, totalPlayTime, lastPlayAdsTime,
+                     lastUploadTime)
 
 }  // namespace leapgrid

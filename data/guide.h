@@ -23,7 +23,7 @@ struct Guide {
   bool operator==(const Guide&) const = default;
 };
 
-void to_json(Json& json, const Guide& guide);
-void from_json(const Json& json, Guide& guide);
+LEAPGRID_JSON_FIELDS(Guide, "Guide", healthTip, coinTip, recordTip, recordFirstTip, refreshRandomLevelsTip, firstLevel,
+                     loginTip, firstSetLoginTip, creatorTip, setRecordTip, roleTip)
 
 }  // namespace leapgrid

@@ -21,7 +21,6 @@ struct LevelData {
   bool operator==(const LevelData&) const = default;
 };
 
-void to_json(Json& json, const LevelData& data);
-void from_json(const Json& json, LevelData& data);
+LEAPGRID_JSON_FIELDS(LevelData, "LevelData", isUnLock, isPassed, like, tryCount, dieCount)
 
 }  // namespace leapgrid

@@ -42,7 +42,9 @@ struct OverrideGameData {
   bool operator==(const OverrideGameData&) const = default;
 };
 
-void to_json(Json& json, const OverrideGameData& data);
-void from_json(const Json& json, OverrideGameData& data);
+LEAPGRID_JSON_FIELDS(OverrideGameData, "OverrideGameData", serverUrl, coinAddHealth, origHealth, adsAddHealth,
+                     protectLevelCount, protectRecordLevelCount, gameEndLikeTime, adsMaxTryCount, isShowBanner,
+                     isShowRewardAds, isEasyReward, isAdsSkipFlag, maxAdsSkipFlag, isShowDislikeCount,
+                     maxAdsCountPerDay, uploadDataTime, isShowAddPasswordTip, maxDefultCreatLevelCount)
 
 }  // namespace leapgrid

@@ -28,21 +28,22 @@ void PlayerData::Init() {
 }
 
 void to_json(Json& json, const PlayerData& data) {
-  using record_json::Text;
-  json = Json{{"playerId", Text(data.playerId)},
-              {"playerName", Text(data.playerName)},
-              {"spriteId", data.spriteId},
-              {"email", Text(data.email)},
-              {"roles", data.roles},
-              {"isCreator", data.isCreator},
-              {"coin", data.coin},
-              {"health", data.health},
-              {"dieCount", data.dieCount},
-              {"winCount", data.winCount},
-              {"tryLevelCount", data.tryLevelCount},
-              {"uploadLevels", data.uploadLevels},
-              {"uploadLevelCount", data.uploadLevelCount},
-              {"maxCreatLevelCount", data.maxCreatLevelCount}};
+  using json_fields::Write;
+  json = Json::object();
+  Write(json, "playerId", data.playerId);
+  Write(json, "playerName", data.playerName);
+  Write(json, "spriteId", data.spriteId);
+  Write(json, "email", data.email);
+  Write(json, "roles", data.roles);
+  Write(json, "isCreator", data.isCreator);
+  Write(json, "coin", data.coin);
+  Write(json, "health", data.health);
+  Write(json, "dieCount", data.dieCount);
+  Write(json, "winCount", data.winCount);
+  Write(json, "tryLevelCount", data.tryLevelCount);
+  Write(json, "uploadLevels", data.uploadLevels);
+  Write(json, "uploadLevelCount", data.uploadLevelCount);
+  Write(json, "maxCreatLevelCount", data.maxCreatLevelCount);
 }
 
 namespace {
@@ -51,7 +52,7 @@ void ReadCounter(const Json& json, const char* key, int32_t& field) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return;
   if (it->is_object()) {
-    record_json::Read(*it, "value", field);
+    json_fields::Read(*it, "value", field);
   } else {
     it->get_to(field);
   }
@@ -60,8 +61,8 @@ void ReadCounter(const Json& json, const char* key, int32_t& field) {
 }  // namespace
 
 void from_json(const Json& json, PlayerData& data) {
-  using record_json::Read;
-  record_json::RequireObject(json, "PlayerData");
+  using json_fields::Read;
+  json_fields::RequireObject(json, "PlayerData");
   Read(json, "playerId", data.playerId);
   Read(json, "playerName", data.playerName);
   Read(json, "spriteId", data.spriteId);

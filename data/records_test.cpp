@@ -16,6 +16,12 @@ T ReadBack(const T& value) {
   return Json::parse(Json(value).dump()).get<T>();
 }
 
+std::map<int32_t, int32_t> ReadIntKeyMap(const Json& json) {
+  std::map<int32_t, int32_t> map;
+  json_fields::ReadValue(json, map);
+  return map;
+}
+
 TEST(RecordsTest, NewPlayerDefaults) {
   PlayerData player;
   EXPECT_EQ(player.health, 30);
@@ -130,10 +136,10 @@ TEST(RecordsTest, WrongShapesAreErrors) {
   for (const char* key : keys) {
     Json map = Json::object();
     map[key] = 1;
-    EXPECT_THROW(record_json::IntKeyMapFrom<int32_t>(map, "LikeDic"), JsonFieldError) << key;
+    EXPECT_THROW(ReadIntKeyMap(map), JsonFieldError) << key;
   }
   Json good = {{"-3", -1}, {"17", 1}};
-  EXPECT_EQ(record_json::IntKeyMapFrom<int32_t>(good, "LikeDic"), (std::map<int32_t, int32_t>{{-3, -1}, {17, 1}}));
+  EXPECT_EQ(ReadIntKeyMap(good), (std::map<int32_t, int32_t>{{-3, -1}, {17, 1}}));
 }
 
 }  // namespace

@@ -76,48 +76,24 @@ void UploadGameData::SaveToFile() const {
 }
 
 std::string UploadGameData::ToJson() const {
-  Json player = playerData;
+  Json json = *this;
+  Json& player = json["playerData"];
   for (const char* counter : kPlayerCounterFields) player[counter] = Json{{"value", player[counter]}};
-  Json app = appData;
   // The mail password stays out of the backend's data.
-  app["emailData"]["password"] = "";
-
-  Json json = Json{{"uploadTime", uploadTime},
-                   {"playerData", std::move(player)},
-                   {"gameDateTime", gameDateTime},
-                   {"appData", std::move(app)},
-                   {"defalutLevelDataDic", record_json::IntKeyMap(defalutLevelDataDic)},
-                   {"passedLevelIds", passedLevelIds},
-                   {"unlockRecordIds", unlockRecordIds},
-                   {"likeDic", record_json::IntKeyMap(likeDic)},
-                   {"favoriteLevels", favoriteLevels},
-                   {"guide", guide}};
+  json["appData"]["emailData"]["password"] = "";
   return DumpAsciiEscaped(json);
 }
 
 UploadGameData UploadGameData::FromJson(std::string_view text) {
   Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) throw std::invalid_argument("cloud save package is not valid JSON");
-  UploadGameData package;
   try {
-    using record_json::Read;
-    record_json::RequireObject(json, "UploadGameData");
-    Read(json, "uploadTime", package.uploadTime);
-    Read(json, "playerData", package.playerData);
-    Read(json, "gameDateTime", package.gameDateTime);
-    Read(json, "appData", package.appData);
-    record_json::ReadIntKeyMap(json, "defalutLevelDataDic", package.defalutLevelDataDic);
-    Read(json, "passedLevelIds", package.passedLevelIds);
-    Read(json, "unlockRecordIds", package.unlockRecordIds);
-    record_json::ReadIntKeyMap(json, "likeDic", package.likeDic);
-    Read(json, "favoriteLevels", package.favoriteLevels);
-    Read(json, "guide", package.guide);
+    return json.get<UploadGameData>();
   } catch (const std::invalid_argument&) {
     throw;
   } catch (const std::exception& error) {
     throw std::invalid_argument(std::string("cloud save package: ") + error.what());
   }
-  return package;
 }
 
 }  // namespace leapgrid

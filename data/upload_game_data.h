@@ -57,6 +57,12 @@ struct UploadGameData {
   bool operator==(const UploadGameData&) const = default;
 };
 
+// JSON by field name, the form the save store uses for its records: counters as
+// plain numbers and the mail password included. ToJson gives the form that
+// leaves the device.
+LEAPGRID_JSON_FIELDS(UploadGameData, "UploadGameData", uploadTime, playerData, gameDateTime, appData, defalutLevelDataDic,
+                     passedLevelIds, unlockRecordIds, likeDic, favoriteLevels, guide)
+
 // `json` dumped with every character outside space..'~' as \uXXXX (UTF-16
 // surrogate pairs above U+FFFF); quotation mark and backslash as \" and \\.
 std::string DumpAsciiEscaped(const Json& json);
