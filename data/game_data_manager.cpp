@@ -70,7 +70,7 @@ float GameDataManager::RealtimeSinceStartup() {
 
 void GameDataManager::ResetStore(const std::filesystem::path& folder) {
   changeCount = 0;
-  beforeQuitSave.RemoveAllListeners();
+  beforeQuitSave.RemoveAll();
   settings = SaveSettings{};
   settings.password = build::kSavePassword;
   realFullPath = (folder / kFileName).string();

@@ -39,22 +39,10 @@
 #include "data/override_game_data.h"
 #include "data/player_data.h"
 #include "level/map_data.h"
+#include "platform/core/event.h"
 #include "platform/store/save_file.h"
 
 namespace leapgrid {
-
-// An event without arguments.
-class SaveEvent {
- public:
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke() const {
-    for (const auto& listener : listeners_) listener();
-  }
-
- private:
-  std::vector<std::function<void()>> listeners_;
-};
 
 class GameDataManager {
  public:
@@ -70,7 +58,7 @@ class GameDataManager {
   // Save requests since the last flush.
   static inline float changeCount = 0;
   // Raised before the memory copy is thrown away or dumped in plain text.
-  static inline SaveEvent beforeQuitSave;
+  static inline Event<> beforeQuitSave;
   // Serializer settings used by every store operation. The path is filled in
   // on first use; the encryption switch is turned off only while a plain file
   // is taken into use.

@@ -245,7 +245,7 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheChangePendingAndRetries) {
 TEST_F(SaveStoreTest, PlainDumpReturnsTheTextAndLeavesTheFileEncrypted) {
   GDM::GameStartLoadData();
   int raised = 0;
-  GDM::beforeQuitSave.AddListener([&] { ++raised; });
+  GDM::beforeQuitSave.Add([&] { ++raised; });
   GDM::playerData.coin = 5;
   GDM::SavePlayerData();
   GDM::OnFrame();
@@ -320,7 +320,7 @@ TEST_F(SaveStoreTest, ClearAllForgetsUnflushedChanges) {
   GDM::GameStartLoadData();
   const auto id = GDM::playerData.playerId;
   int raised = 0;
-  GDM::beforeQuitSave.AddListener([&] { ++raised; });
+  GDM::beforeQuitSave.Add([&] { ++raised; });
   GDM::playerData.coin = 50;
   GDM::SavePlayerData();
   GDM::ClearAll();
