@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <system_error>
 
 #include "app/shared/game_tools.h"
+#include "platform/store/atomic_file.h"
 
 namespace leapgrid {
 namespace {
@@ -34,27 +33,10 @@ std::string GameTools::ReadFile(const std::filesystem::path& fullPath) {
 }
 
 void GameTools::WriteFile(const std::filesystem::path& fullPath, std::string_view message) {
-  std::filesystem::path temporary = fullPath;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError(Describe("cannot create", temporary));
-    out.write(message.data(), static_cast<std::streamsize>(message.size()));
-    out.close();
-    if (!out) {
-      const std::string error = Describe("cannot write", temporary);
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw FileError(error);
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, fullPath, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw FileError("cannot replace " + fullPath.string() + ": " + error.message());
+  try {
+    WriteFileAtomically(fullPath, message);
+  } catch (const StoreIoError& error) {
+    throw FileError(error.what());
   }
 }
 
