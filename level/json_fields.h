@@ -209,8 +209,9 @@ void ReadValue(const BasicJson& j, T& out) {
   j.get_to(out);
 }
 
-template <class BasicJson, class T>
-void WriteValue(BasicJson& j, const std::optional<T>& value) {
+// An optional or a pointer: its value, or null.
+template <class BasicJson, class Nullable>
+void WriteValueOrNull(BasicJson& j, const Nullable& value) {
   if (value) {
     WriteValue(j, *value);
   } else {
@@ -219,12 +220,13 @@ void WriteValue(BasicJson& j, const std::optional<T>& value) {
 }
 
 template <class BasicJson, class T>
+void WriteValue(BasicJson& j, const std::optional<T>& value) {
+  WriteValueOrNull(j, value);
+}
+
+template <class BasicJson, class T>
 void WriteValue(BasicJson& j, const std::shared_ptr<T>& value) {
-  if (value) {
-    WriteValue(j, *value);
-  } else {
-    j = nullptr;
-  }
+  WriteValueOrNull(j, value);
 }
 
 template <class BasicJson, class T>
