@@ -54,7 +54,9 @@ void ReadCounter(const Json& json, const char* key, int32_t& field) {
   if (it->is_object()) {
     json_fields::Read(*it, "value", field);
   } else {
-    it->get_to(field);
+    // A plain number follows the same rules as every other field: a
+    // fraction, a value outside 32 bits or another type is refused.
+    json_fields::Read(json, key, field);
   }
 }
 

@@ -126,7 +126,8 @@ TEST(RecordsTest, MissingKeysKeepDefaultsAndUnknownKeysAreSkipped) {
 }
 
 TEST(RecordsTest, WrongShapesAreErrors) {
-  const char* players[] = {R"({"coin": "many"})", R"({"roles": 3})", R"({"isCreator": 1})", R"([1])",
+  const char* players[] = {R"({"coin": "many"})", R"({"coin": true})", R"({"health": 1.5})", R"({"dieCount": 1e12})",
+                           R"({"roles": 3})", R"({"isCreator": 1})", R"([1])",
                            R"({"playerName": 5})"};
   for (const char* text : players) {
     EXPECT_ANY_THROW(Json::parse(text).get<PlayerData>()) << text;
