@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/shared/game_tools_physics.h"
 #include "platform/base/date_time.h"
 #include "platform/base/vector.h"
 
@@ -265,6 +266,45 @@ class GameTools {
   // stay.
   static void AddTrigger(GameObject& target, EventTriggerType eventType,
                          std::function<void(BaseEventData&)> callback);
+
+  // --- Physics queries with shared buffers (game_tools_physics.cpp) ----------
+  // Each member runs its query into a shared buffer and hands the buffer out
+  // in `results`; read only the returned number of entries, valid until the
+  // next query on the same buffer. A buffer shorter than its counter is made
+  // anew (logging the member's error text); a query that fills the buffer
+  // with fewer than 100 hits grows it by 20 ("... 扩容") and runs again, so a
+  // ray through 25 colliders grows hit2ds from 20 to 40 and reports 25. The
+  // buffers only grow. 2D queries go to PhysicsWorld::Current(), hits
+  // nearest first; without a world they find nothing. The engine has no 3D
+  // physics: the 3D members keep their buffers and always report 0.
+
+  static inline int32_t raycast2dCount = 20;
+  static inline std::vector<RaycastHit2D> hit2ds = std::vector<RaycastHit2D>(20);
+  static inline int32_t hitColliderCount = 20;
+  static inline std::vector<Collider3D*> hitColliders = std::vector<Collider3D*>(20);
+  static inline int32_t raycastCount = 20;
+  static inline std::vector<RaycastHit> hits = std::vector<RaycastHit>(20);
+  static inline int32_t sphereRaycastCount = 20;
+  static inline std::vector<RaycastHit> sphereHits = std::vector<RaycastHit>(20);
+
+  static int32_t Raycast2DNonAlloc(Vector2 origin, Vector2 direction, std::span<const RaycastHit2D>& results,
+                                   float maxDistance, uint32_t layerMask);
+  // All layers (the player's ground and wall probes).
+  static int32_t Raycast2DNonAlloc(Vector2 origin, Vector2 direction, std::span<const RaycastHit2D>& results,
+                                   float maxDistance);
+  // A box of `size` turned by `angle` degrees swept along `direction`; all layers.
+  static int32_t BoxCast2DNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                                   std::span<const RaycastHit2D>& results);
+  static int32_t OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider3D* const>& results,
+                                       uint32_t layerMask, QueryTriggerInteraction queryTriggerInteraction);
+  static int32_t RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<const RaycastHit>& results,
+                                 float maxDistance, uint32_t layerMask,
+                                 QueryTriggerInteraction queryTriggerInteraction);
+  static int32_t SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                    std::span<const RaycastHit>& results, float maxDistance, uint32_t layerMask,
+                                    QueryTriggerInteraction queryTriggerInteraction);
+  // Every buffer and counter back to 20; for tests and a fresh run.
+  static void ResetPhysicsBuffers();
 
  private:
   template <typename R>
