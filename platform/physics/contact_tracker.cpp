@@ -58,6 +58,7 @@ void ContactTracker::AddTouching(Collider2D& a, Collider2D& b, bool trigger, con
   p.lo = aIsLo ? &a : &b;
   p.hi = aIsLo ? &b : &a;
   p.count = 1;
+  p.serial = current_.size();  // the world's contact order, until EndStep
   p.trigger = trigger;
   p.sample = sample;
   if (!aIsLo) p.sample.normal = -p.sample.normal;
@@ -65,9 +66,11 @@ void ContactTracker::AddTouching(Collider2D& a, Collider2D& b, bool trigger, con
 }
 
 void ContactTracker::EndStep() {
-  // Stable: for a pair touching through several fixtures the first sample in
-  // the world's contact order is kept, which repeats with the world.
-  std::stable_sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // For a pair touching through several fixtures the first sample in the
+  // world's contact order is kept, which repeats with the world.
+  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
+    return x.key == y.key ? x.serial < y.serial : x.key < y.key;
+  });
   merged_.clear();
   for (const Pair& p : current_) {
     if (!merged_.empty() && merged_.back().key == p.key) {

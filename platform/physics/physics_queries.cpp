@@ -198,8 +198,11 @@ int PhysicsWorld::Finish(std::span<RaycastHit2D> results, float length) {
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
                                 [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.collider == b.collider; }),
                     candidates_.end());
-  std::stable_sort(candidates_.begin(), candidates_.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+  // Nearest first; at equal distance the older collider first.
+  std::sort(candidates_.begin(), candidates_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->instanceId() < b.collider->instanceId();
+  });
   size_t n = std::min(candidates_.size(), results.size());
   for (size_t i = 0; i < n; ++i) {
     RaycastHit2D hit = candidates_[i];

@@ -169,9 +169,10 @@ TEST_F(TilemapTest, RebuildPlacesTemplatesTurnedAndMirroredInGridOrder) {
   for (int i = 0; i < 7; ++i) {
     const Case& c = cases[order[i]];
     SCOPED_TRACE(testing::Message() << "cell " << c.x << "," << c.y);
-    EXPECT_EQ(woken[static_cast<size_t>(i)].position, (Vector3{static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f, 0}));
-    EXPECT_EQ(woken[static_cast<size_t>(i)].rotation, c.rotation);
-    EXPECT_EQ(woken[static_cast<size_t>(i)].scale, (Vector3{c.scale.x, c.scale.y, 1}));
+    const Woken& w = woken[static_cast<size_t>(i)];
+    EXPECT_EQ(w.position, (Vector3{static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f, 0}));
+    EXPECT_EQ(w.rotation, c.rotation);
+    EXPECT_EQ(w.scale, (Vector3{c.scale.x, c.scale.y, 1})) << "mirrored before it woke";
     GameObject* o = map->placedObjects()[static_cast<size_t>(i)].Get();
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->transform().parent(), &map->transform());
