@@ -8,10 +8,11 @@
 //
 // Contact hooks (Component::OnTriggerEnter2D and the rest) are called after the
 // physics step on every component of the collider's object, and of the
-// attached body's object when that is another one. As in the engine the game
-// was written for, a disabled component still hears contacts (so it can enable
-// itself in response); an inactive object hears nothing. A pair counts as a
-// trigger contact when either collider is a trigger.
+// attached body's object when that is another one. A disabled component still
+// hears contacts (so it can enable itself in response); an inactive object
+// hears nothing. A pair counts as a trigger contact when either collider is a
+// trigger. Collision2D's relativeVelocity is the other body's velocity minus
+// this one's.
 #pragma once
 
 #include <span>

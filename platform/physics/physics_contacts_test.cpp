@@ -74,6 +74,19 @@ TEST_F(Contacts, TriggersAndSolidsRaiseTheirOwnHooks) {
   EXPECT_THAT(lines, ElementsAre("G/B", "B/G", "G+B", "B+G"));
 }
 
+TEST_F(Contacts, AChildsColliderAlsoReportsToItsBodysObject) {
+  GameObject& player = scene.CreateGameObject("P");
+  player.AddComponent<Rigidbody2D>().SetGravityScale(0);
+  GameObject& hurtBox = scene.CreateGameObject("H", &player.transform());
+  hurtBox.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+  // A disabled component still hears contacts (it may enable itself in response).
+  Listen(player).SetEnabled(false);
+  Listen(hurtBox);
+  Listen(Box("K", {0, 0}, {1, 1}, true));
+  Steps(1);
+  EXPECT_THAT(lines, ElementsAre("H+K", "P+K", "K+H"));
+}
+
 // Creates a collider and switches another off from inside a hook.
 class Meddler : public Component {
  public:
