@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base/log.h"
 #include "platform/physics/outline_collider_2d.h"
 #include "platform/physics/physics_test_support.h"
 #include "platform/physics/polygon_collider_2d.h"
@@ -132,10 +133,12 @@ TEST_F(Queries, PolygonsKeepTheirShape) {
     EXPECT_NEAR(hits[0].point.y, c.expectHit.y, 1e-4f);
     o.SetActive(false);
   }
-  // Too thin to be a shape: nothing, and no stand-in box either.
+  // Too thin to be a shape: nothing, no stand-in box either, and a warning.
   GameObject& thin = scene.CreateGameObject("thin");
   thin.AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 0}, {2, 0.0001f}});
+  log::ScopedCapture capture;
   EXPECT_EQ(world.Raycast({0.5f, 5}, {0, -1}, 10, hits), 0);
+  EXPECT_TRUE(capture.Contains("Collider on thin: polygon"));
 }
 
 }  // namespace

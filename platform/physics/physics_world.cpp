@@ -111,7 +111,10 @@ class PhysicsWorld::BodySink final : public ShapeSink {
 
   void AddCircle(Vector2 center, float radius) override {
     float r = radius * radiusScale_;
-    if (!(r > b2_linearSlop)) return;
+    if (!(r > b2_linearSlop)) {
+      Reject("circle");
+      return;
+    }
     b2CircleShape circle;
     circle.m_p = ToB2(ToBody(center));
     circle.m_radius = r;
@@ -120,7 +123,9 @@ class PhysicsWorld::BodySink final : public ShapeSink {
 
   void AddPolygon(std::span<const Vector2> points) override {
     ToBody(points);
-    for (const auto& piece : ConvexPieces(scratch_)) {
+    auto pieces = ConvexPieces(scratch_);
+    if (pieces.empty()) Reject("polygon");
+    for (const auto& piece : pieces) {
       b2Vec2 v[physics_detail::kMaxPieceCorners];
       for (size_t i = 0; i < piece.size(); ++i) v[i] = ToB2(piece[i]);
       b2PolygonShape polygon;
@@ -143,7 +148,7 @@ class PhysicsWorld::BodySink final : public ShapeSink {
       loop_.pop_back();
     }
     if (loop_.size() < 3) {
-      log::Warning("Outline loop of " + collider_.gameObject().name() + " has fewer than 3 corners; skipped");
+      Reject("outline loop");
       return;
     }
     b2ChainShape chain;
@@ -152,6 +157,11 @@ class PhysicsWorld::BodySink final : public ShapeSink {
   }
 
  private:
+  // Bad shape data is the template's fault; say which object has it.
+  void Reject(const char* what) const {
+    log::Warning(std::string("Collider on ") + collider_.gameObject().name() + ": " + what +
+                 " too small or degenerate; it has no shape");
+  }
   Vector2 ToBody(Vector2 local) const {
     Vector2 world = transform_.TransformPoint(local).xy();
     return Rotate(world - bodyOrigin_, -bodyRotation_);

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 
+#include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box2d_math.h"
 #include "platform/physics/physics_world.h"
@@ -60,7 +61,11 @@ void Rigidbody2D::SetGravityScale(float scale) {
 }
 
 void Rigidbody2D::SetMass(float mass) {
-  if (mass_ == mass || !(mass > 0.0f)) return;
+  if (!(mass > 0.0f)) {
+    log::Warning("Rigidbody2D on " + gameObject().name() + ": mass must be above 0; kept " + std::to_string(mass_));
+    return;
+  }
+  if (mass_ == mass) return;
   mass_ = mass;
   link_.massDirty = true;
 }
