@@ -26,8 +26,10 @@ namespace leapgrid {
 class BaseEventData;
 class Camera;
 class Canvas;
+class Component;
 class GameObject;
 class Image;
+class Transform;
 enum class EventTriggerType;
 enum class RenderMode;
 
@@ -98,6 +100,19 @@ class GameTools {
   // Drops every pause reason and sets both factors and the applied time
   // scale back to 1 without calling the applier; for tests and a fresh run.
   static void ResetPauseState();
+
+  // --- Scene objects (game_tools_scene.cpp) --------------------------------
+
+  // Sets the object's own active state; nothing when it is absent or already so.
+  static void SetObjActive(GameObject* object, bool active);
+  // The same for the component's object; an absent component logs "Obj is null".
+  static void SetObjActive(Component* component, bool active);
+  // Destroys every child of `root` except `except`, at the end of the frame.
+  static void ClearChildren(Transform& root, const GameObject* except = nullptr);
+  // Destroys the object in the first frame whose game time is later than now
+  // + `delayTime`, then runs `onDestroy`. An object gone before then is
+  // left alone and `onDestroy` does not run.
+  static void DestroyDelay(GameObject* object, float delayTime, std::function<void()> onDestroy = nullptr);
 
   // --- Text and numbers --------------------------------------------------
 
