@@ -31,6 +31,7 @@
 
 namespace leapgrid {
 
+class TileSet;
 class Tilemap;
 
 // Width and height of a grid in cells.
@@ -43,8 +44,6 @@ class MapGenerator : public Component {
  public:
   // Shown when a level holds a tile kind this build does not know.
   static constexpr const char* kUnknownTileTip = "当前地图包含新道具";
-  // The tile id an empty cell reads back with.
-  static constexpr int32_t kEmptyTileId = 0xFFFF;
 
   // The one generator of the scene; null before it wakes and after it is gone.
   static inline MapGenerator* Instance = nullptr;
@@ -78,8 +77,10 @@ class MapGenerator : public Component {
   std::string compressdStr;
   std::shared_ptr<MapData> newMapData;
 
-  // Loads the catalogue and the built-in levels once (again after Clear).
-  // A missing or broken asset is logged and leaves the part it holds empty.
+  // Loads the catalogue and the built-in levels once (again after Clear),
+  // and gives `scene` and `test` the tile set made from the catalogue. A
+  // missing asset is logged and leaves its part empty; a broken built-in
+  // level is logged and kept as an empty level so later indexes hold.
   void Init();
   void Clear();
   void SetLevelType(LevelType type) { levelType = type; }
@@ -121,6 +122,9 @@ class MapGenerator : public Component {
  private:
   // The record the current levelType and mapIndex select, or null.
   std::shared_ptr<MapData> SelectRecord() const;
+
+  // Built from the catalogue by Init and given to `scene` and `test`.
+  std::shared_ptr<const TileSet> tileSet_;
 };
 
 }  // namespace leapgrid

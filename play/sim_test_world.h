@@ -1,0 +1,174 @@
+// Test fixture for the tile set, the character and the devices: a real
+// engine on a manual clock with game control, the map generator and a level
+// tilemap, the play assets from content/ and the tile templates. Levels are
+// small hand-made grids built through the map generator; tests step whole
+// fixed steps and look at the objects the tilemap placed.
+//
+// A level is started the short way: built, then marked running and the
+// character started (the start tap's flow belongs to game control's tests).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/shared/game_tools.h"
+#include "audio/sound_manager.h"
+#include "data/game_data_manager.h"
+#include "level/tile_grid.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/services/content_root.h"
+#include "platform/store/scoped_temp_folder.h"
+#include "platform/tilemap/tilemap.h"
+#include "play/game_control.h"
+#include "play/key.h"
+#include "play/map_generator.h"
+#include "play/play_assets.h"
+#include "play/player.h"
+#include "play/pool/object_pool_manager.h"
+#include "play/portal.h"
+#include "play/stop_ground.h"
+#include "play/tile_templates.h"
+
+namespace leapgrid::testing {
+
+// Cell codes by character for GridFromRows.
+inline const std::map<char, int32_t>& DefaultLegend() {
+  static const std::map<char, int32_t> legend{
+      {'.', kEmptyCell}, {'#', 10},  {'P', 20},  {'L', 22},  {'W', 30},  {'^', 40},  {'v', 42},
+      {'M', 50},         {'O', 60},  {'S', 70},  {'C', 80},  {'<', 81},  {'>', 83},  {'$', 90},
+      {'K', 100},        {'T', 110}, {'c', 120}, {'G', 130}, {'F', 140}, {'X', 150}, {'m', 160},
+      {'U', 170},        {'D', 172},
+  };
+  return legend;
+}
+
+// A 16 x 16 grid from rows of characters. The last row given is y = 0 and
+// the rows above it go up from there; missing rows and columns are empty.
+inline TileGrid GridFromRows(std::initializer_list<std::string_view> rows,
+                             const std::map<char, int32_t>& extra = {}) {
+  TileGrid grid(kMapWidth, kMapHeight);
+  int32_t y = static_cast<int32_t>(rows.size()) - 1;
+  for (std::string_view row : rows) {
+    for (int32_t x = 0; x < static_cast<int32_t>(row.size()) && x < kMapWidth; ++x) {
+      const char c = row[static_cast<size_t>(x)];
+      const auto own = extra.find(c);
+      const auto known = DefaultLegend().find(c);
+      EXPECT_TRUE(own != extra.end() || known != DefaultLegend().end()) << "no cell code for '" << c << "'";
+      grid(x, y) = own != extra.end() ? own->second : (known != DefaultLegend().end() ? known->second : kEmptyCell);
+    }
+    --y;
+  }
+  return grid;
+}
+
+class SimWorld {
+ public:
+  SimWorld() {
+    ResetStatics();
+    GameDataManager::ResetStore(dataFolder_.path());
+    // The save file's key derivation is slow on purpose; tests need no strength.
+    GameDataManager::settings.kdfIterations = 1;
+    LoadPlayAssets(engine.resources(), ContentRoot());
+    for (const char* clip : {"Jump", "TwiceJump", "Die", "Key", "FlipGravity"}) {
+      AddAudioClip(engine.resources(), clip, 0.2f);
+    }
+    RegisterPlayTemplates(engine);
+
+    GameObject& soundObject = scene.CreateGameObject("SoundManager");
+    soundObject.AddComponent<SoundManager>().isPlayOnAwake = false;
+
+    GameObject& poolRoot = scene.CreateGameObject("PoolObjectRoot");
+    GameObject& controlObject = scene.CreateGameObject("GameControl");
+    control = &controlObject.AddComponent<GameControl>();
+    control->poolObjectRoot = &poolRoot.transform();
+    GameObject& level = scene.CreateGameObject("Scene");
+    tilemap = &AddLevelTilemap(level);
+    GameObject& generatorObject = scene.CreateGameObject("MapGenerator");
+    generator = &generatorObject.AddComponent<MapGenerator>();
+    generator->scene = tilemap;
+    Frame();  // everything starts
+  }
+  ~SimWorld() { ResetStatics(); }
+  SimWorld(const SimWorld&) = delete;
+  SimWorld& operator=(const SimWorld&) = delete;
+
+  // Builds `grid` as a found level; the level is not running yet.
+  bool Build(const TileGrid& grid) {
+    generator->findMapData = std::make_shared<MapData>();
+    generator->findMapData->mapTileDatas = grid;
+    generator->SetLevelType(LevelType::Find);
+    const bool built = generator->Generate();
+    Frame();  // the placed objects start
+    return built;
+  }
+
+  // Marks the level running and starts the character's run.
+  void Start() {
+    control->isGameEnd = false;
+    if (Player* character = player()) character->StartMove();
+  }
+
+  bool BuildAndStart(const TileGrid& grid) {
+    const bool built = Build(grid);
+    Start();
+    return built;
+  }
+
+  // `steps` fixed steps, one frame each.
+  void Step(int steps = 1) { RunFrames(engine, clock, steps, kFixedStep); }
+  // One frame without a fixed step.
+  void Frame() { RunFrames(engine, clock, 1, 0.0); }
+
+  Player* player() const { return control->player.Get(); }
+  Vector2 playerPosition() const { return player()->transform().position().xy(); }
+
+  // The first placed object of the template `name`, or null.
+  GameObject* Placed(std::string_view name, int skip = 0) const {
+    for (const ObjectHandle& handle : tilemap->placedObjects()) {
+      GameObject* object = handle.Get();
+      if (object != nullptr && object->name() == name && skip-- == 0) return object;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* PlacedComponent(std::string_view name, int skip = 0) const {
+    GameObject* object = Placed(name, skip);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+  }
+
+  static Vector2 Cell(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
+
+  ScopedTempFolder dataFolder_{"leapgrid-sim"};
+  HeadlessAudioBackend& audio = AudioOutput::UseHeadless();
+  ManualClock clock;
+  Engine engine{clock};
+  Scene& scene = engine.scene();
+  GameControl* control = nullptr;
+  MapGenerator* generator = nullptr;
+  Tilemap* tilemap = nullptr;
+
+ private:
+  static void ResetStatics() {
+    Key::keyCount = 0;
+    Key::onKeyCountChange.RemoveAll();
+    StopGround::stopGrounds.clear();
+    Portal::portalIndex = 0;
+    Portal::onChangeSrpite.RemoveAll();
+    Player::playerSpriteDic.clear();
+    Player::changeRoleEvent.RemoveAll();
+    ObjectPoolManager::Reset();
+    GameTools::ResetPauseState();
+    GameTools::ResetPhysicsBuffers();
+  }
+};
+
+}  // namespace leapgrid::testing
