@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "level/tile_type.h"
@@ -37,6 +38,7 @@ class AdPolicyPort;
 class BackendPort;
 class Camera;
 class CanvasScaler;
+class ChooseLevelPanel;
 class LevelServerPort;
 class MapData;
 class MapGenerator;
@@ -55,6 +57,17 @@ class GameControl : public GameControlBase<GameControl> {
   static constexpr float kGameStartDelay = 0.5f;
   // Speed of replay mode.
   static constexpr float kReplayTimeScale = 0.8f;
+  // The hint marker beside the coin and health buttons.
+  static constexpr const char* kGuideTipName = "GuideTip";
+  // Templates of the hints of the first two built-in levels, followed by the index.
+  static constexpr const char* kLevelGuidePrefix = "Guide/LevelTip_";
+  // The lives hint; "30" stands for origHealth.
+  static constexpr const char* kHealthTip =
+      "生命可以在商店购买，如果生命值低于初始值(30)，每日首次登录后将恢复到初始值";
+  // The ad kind that refills lives.
+  static constexpr const char* kAddHealthAd = "AddHealth";
+  // Play time after which the player's name is sent to the level server.
+  static constexpr float kNameReportPlaySeconds = 600.0f;
 
   // --- Scene references and state ---------------------------------------------
 
@@ -94,6 +107,9 @@ class GameControl : public GameControlBase<GameControl> {
   LevelServerPort* levelServer;
   BackendPort* cloudManager;
   AdPolicyPort* adPolicy;
+  // The engine log is switched off when the scene wakes (a release run);
+  // tools and tests that read the log clear this.
+  bool switchLogOff = true;
 
   GameControl();
 
@@ -168,6 +184,7 @@ class GameControl : public GameControlBase<GameControl> {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   // Win bookkeeping per source.
@@ -178,7 +195,9 @@ class GameControl : public GameControlBase<GameControl> {
   void WinCreator();
   void GoToNextLevel(bool isShowGameEndLike);
   // Records a server level as passed, with its coin, once.
-  void PassServerLevel(int32_t levelId);
+  void PassServerLevel(const std::optional<std::string>& levelId);
+  ChooseLevelPanel* Browser() const;
+  void RemoveLevelGuide();
   void CountWin();
   // Death bookkeeping in replay mode.
   void RecordReplayFailure();
@@ -195,8 +214,12 @@ class GameControl : public GameControlBase<GameControl> {
 
   RoutineHandle gameStartRoutine_;
   RoutineHandle playerStartRoutine_;
+  ObjectHandle levelGuide_;
   bool gameStartPending_ = false;
   bool playerStartPending_ = false;
 };
+
+// `text` with every "30" (the sample number of a translated text) replaced by `value`.
+std::string ReplaceSampleNumber(std::string text, int32_t value);
 
 }  // namespace leapgrid

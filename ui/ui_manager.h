@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "level/tile_type.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/handle.h"
 #include "platform/core/tween.h"
 #include "ui/ui_manager_base.h"
@@ -96,9 +98,9 @@ class UiManager : public UiManagerBase<UiManager> {
   Handle<Button> gameEndLikeButton;
   Handle<Button> gameEndDisLikeButton;
   Handle<Button> gameEndLikeSkipButton;
-  // Sound clip names: played when the cover grows and when it starts to shrink.
-  std::string loadingSound_1 = "Loading1";
-  std::string loadingSound_2 = "Loading2";
+  // Played when the cover grows and when it starts to shrink.
+  AudioClipPtr loadingSound_1;
+  AudioClipPtr loadingSound_2;
   // Sprite names of the like and dislike faces, not chosen and chosen.
   std::string likeImage_un = "LikeUn";
   std::string dislikeImage_un = "DislikeUn";
@@ -121,6 +123,11 @@ class UiManager : public UiManagerBase<UiManager> {
   bool isGameEndLikeClicked = false;
 
   UiManager();
+
+  // Routes the save store's load-error tip through the manager: the tip
+  // (pausing) whose close quits the app, pauses under "Quit" and takes the
+  // touch lock "Quit". Installed before the save store loads.
+  static void InstallLoadErrorTip();
 
   // --- Loading transition -------------------------------------------------------
 
@@ -153,10 +160,14 @@ class UiManager : public UiManagerBase<UiManager> {
   void Start() override;
 
  private:
+  void CreateTweens();
+  void MoveCoverToPlayer();
   void Vote(int32_t direction);
   void OnLoadingGrown();
   void OnLoadingShrunk();
-  void ShowSelectedSource();
+  // The start screen's source buttons: reset the browser around the change.
+  void SelectSource(LevelType levelType);
+  void ShowBrowser();
 };
 
 }  // namespace leapgrid

@@ -10,14 +10,23 @@
 namespace leapgrid::level_tool {
 
 inline constexpr int kBadInput = 2;
+// A check that ran but did not end in a win.
+inline constexpr int kNotWon = 1;
 
 class InputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a command that ran to its end and wants main to exit with `code`.
+struct ExitWith {
+  int code;
+};
+
+void AddCheckCommand(CLI::App& app);
 void AddDecodeCommand(CLI::App& app);
 void AddEncodeCommand(CLI::App& app);
+void AddSolveCommand(CLI::App& app);
 void AddTicksCommand(CLI::App& app);
 
 }  // namespace leapgrid::level_tool

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
       "a tick text is the jump steps of a replay, joined by commas.",
       "leapgrid-level"};
   app.require_subcommand(1);
+  AddCheckCommand(app);
   AddDecodeCommand(app);
   AddEncodeCommand(app);
+  AddSolveCommand(app);
   AddTicksCommand(app);
 
   // Without this an unknown command is reported as a missing one.
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   }
   try {
     app.parse(argc, argv);
+  } catch (const ExitWith& e) {
+    return e.code;
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

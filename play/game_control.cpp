@@ -1,0 +1,118 @@
+// GameControl: set-up, the character's calls and the small scene services.
+#include "play/game_control.h"
+
+#include <fmt/format.h>
+
+#include "app/shared/game_tools.h"
+#include "data/game_data_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
+#include "play/ad_policy_port.h"
+#include "play/backend_port.h"
+#include "play/level_server_port.h"
+#include "play/map_generator.h"
+#include "play/player.h"
+#include "play/stop_ground.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+GameControl::GameControl()
+    : levelServer(&NullLevelServer::Shared()), cloudManager(&NullBackend::Shared()),
+      adPolicy(&NullAdPolicy::Shared()) {}
+
+void GameControl::Awake() {
+  GameControlBase<GameControl>::Awake();
+  // The pause reasons and the game speed reach the engine through here.
+  Engine* owner = &engine();
+  GameTools::SetTimeScaleApplier([owner](float scale) { owner->time().SetTimeScale(scale); });
+  GameDataManager::GameStartLoadData();
+  if (switchLogOff) log::SetEnabled(false);
+  if (CanvasScaler* scaler = canvasScaler.Get()) {
+    // Wider than 9:16: fit the height so nothing is cut off at the top.
+    const Camera* camera = uiCamera.Get();
+    const int width = camera ? camera->screenWidth() : 0;
+    const int height = camera ? camera->screenHeight() : 0;
+    if (width * 16 / 9 > height) scaler->matchWidthOrHeight = 1.0f;
+  }
+}
+
+void GameControl::OnDestroy() {
+  if (Instance == this) GameTools::SetTimeScaleApplier({});
+  GameControlBase<GameControl>::OnDestroy();
+}
+
+void GameControl::SetPlayer(Player* newPlayer) {
+  player = newPlayer;
+  if (isPaint && newPlayer) newPlayer->isPaint = true;
+}
+
+void GameControl::SetPlayerJump() {
+  Player* character = player.Get();
+  if (isGameEnd || !character || character->isStartMove || isPlayRecored) return;
+  character->isJumpOnStart = true;
+}
+
+void GameControl::Jump() {
+  Player* character = player.Get();
+  if (!character || isPlayRecored || GameTools::IsPause()) return;
+  character->Jump();
+  if (UiManager* ui = UiManager::Instance) {
+    if (Animator* animator = ui->jumpTextAnimator.Get()) animator->Play("Anim");
+  }
+}
+
+void GameControl::FlipGravity(bool isFlip) {
+  Player* character = player.Get();
+  if (isGameEnd || !character) return;
+  character->FlipGravity(isFlip);
+  StopGround::Flip(isFlip);
+}
+
+void GameControl::ShakeCamera() {
+  if (Camera* camera = cinemachineImpulse.Get()) camera->GenerateImpulse();
+}
+
+Vector2 GameControl::GetPlayerScreenPosition() const {
+  const RectTransform* image = sceneImage.Get();
+  if (!image) return Vector2();
+  const Vector3 imagePosition = image->transform().position();
+  const Player* character = player.Get();
+  Camera* camera = Camera::Main(scene());
+  if (!character || !camera) return Vector2(imagePosition.x, imagePosition.y);
+
+  const Vector3 viewport = camera->WorldToViewportPoint(character->transform().position());
+  const Rect rect = image->rect();
+  const Vector2 middle = (image->offsetMin() + image->offsetMax()) * 0.5f;
+  float canvasScale = 1.0f;
+  if (UiManager* ui = UiManager::Instance) {
+    if (const Canvas* canvas = ui->canvasRoot.Get()) canvasScale = canvas->transform().localScale().x;
+  }
+  return Vector2(((viewport.x - 0.5f) * rect.width + middle.x) * canvasScale,
+                 ((viewport.y - 0.5f) * rect.height + middle.y) * canvasScale);
+}
+
+void GameControl::SetTimeScale(float timeScale) { engine().time().SetTimeScale(timeScale); }
+
+void GameControl::CheckFirstLevel() {
+  UiManager* ui = UiManager::Instance;
+  if (!ui) return;
+  const bool open = GameDataManager::guide.firstLevel;
+  for (const Handle<Button>& handle : {ui->netLevelButton, ui->creatorLevelButton, ui->collectionButton}) {
+    if (Button* button = handle.Get()) button->SetInteractable(open);
+  }
+}
+
+const MapData* GameControl::CurrentMapData() const {
+  const MapGenerator* generator = mapGenerator.Get();
+  return generator ? generator->mapData.get() : nullptr;
+}
+
+}  // namespace leapgrid

@@ -1,0 +1,338 @@
+#include "ui/main_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "app/shared/game_tools.h"
+#include "audio/sound_manager.h"
+#include "browse/choose_level_panel.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/prefab_registry.h"
+#include "platform/core/scene.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/services/content_root.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_object.h"
+#include "play/game_control.h"
+#include "play/map_generator.h"
+#include "play/play_assets.h"
+#include "play/tile_templates.h"
+#include "ui/tip_templates.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+namespace {
+
+constexpr const char* kMainScenePrefab = "MainScene";
+// The layout is made for a phone held upright.
+constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
+// The level camera looks at the middle of the 16 by 16 grid.
+constexpr Vector3 kLevelCameraPosition{8.0f, 8.0f, -10.0f};
+constexpr float kLevelCameraHalfHeight = 8.5f;
+// The loading cover is a disc big enough to cover the screen from any point of it.
+constexpr float kCoverSize = 4500.0f;
+
+GameObject& Ui(GameObject& parent, std::string name, Vector2 size, Vector2 position = {}) {
+  GameObject& object = CreateUiObject(parent.scene(), std::move(name), &parent.transform(), size);
+  RectOf(object).SetAnchoredPosition(position);
+  return object;
+}
+
+GameObject& Stretched(GameObject& parent, std::string name) {
+  return CreateStretchedUiObject(parent.scene(), std::move(name), &parent.transform());
+}
+
+Image& Picture(GameObject& object, std::string sprite) {
+  Image& image = object.AddComponent<Image>();
+  image.SetSprite(std::move(sprite));
+  return image;
+}
+
+Button& MakeButton(GameObject& parent, std::string name, Vector2 size, Vector2 position) {
+  GameObject& object = Ui(parent, name, size, position);
+  Image& face = Picture(object, name);
+  Button& button = object.AddComponent<Button>();
+  button.SetTargetGraphic(&face);
+  return button;
+}
+
+Text& MakeText(GameObject& parent, std::string name, Vector2 size, Vector2 position, int fontSize = 40) {
+  GameObject& object = Ui(parent, std::move(name), size, position);
+  Text& text = object.AddComponent<Text>();
+  text.fontSize = fontSize;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+// "Idle" and a one-shot "Anim" that returns to it: the feedback of a counter
+// or a jump. It runs on real time so it also plays while the game is paused.
+std::shared_ptr<const AnimatorController> PulseController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->states.push_back(AnimatorState{"Idle", 1.0f, true, 1.0f, {}, {}});
+    c->states.push_back(AnimatorState{"Anim", 0.3f, false, 1.0f, {}, {}});
+    c->defaultState = "Idle";
+    c->transitions.push_back(AnimatorTransition{"Anim", "Idle", {}, 1.0f});
+    return std::shared_ptr<const AnimatorController>(c);
+  }();
+  return controller;
+}
+
+Animator& Pulse(GameObject& object) {
+  Animator& animator = object.AddComponent<Animator>();
+  animator.SetController(PulseController());
+  animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+  return animator;
+}
+
+// A counter: its button with the "GuideTip" marker beside it and its text.
+void Counter(GameObject& bar, const std::string& name, Vector2 position, Handle<Button>& button,
+             Handle<Text>& text) {
+  GameObject& group = Ui(bar, name, {300.0f, 120.0f}, position);
+  button = &MakeButton(group, name + "Button", {300.0f, 120.0f}, {});
+  GameObject& marker = Ui(group, GameControl::kGuideTipName, {40.0f, 40.0f}, {130.0f, 40.0f});
+  Picture(marker, "GuideTip").SetRaycastTarget(false);
+  Text& label = MakeText(group, name + "Text", {180.0f, 100.0f}, {40.0f, 0.0f});
+  Pulse(label.gameObject());
+  text = &label;
+}
+
+void BuildLevelHint(GameObject& root, int index) {
+  // A picture of the jump lesson beside the start of the first two levels.
+  auto& sprite = root.AddComponent<SpriteRenderer>();
+  sprite.SetSprite("LevelTip_" + std::to_string(index));
+  root.transform().SetLocalPosition(Vector3(8.0f, 12.0f, 0.0f));
+}
+
+struct Builder {
+  const MainSceneOptions& options;
+  MainScene* out;
+
+  void Build(GameObject& root) {
+    Scene& scene = root.scene();
+    Engine& engine = scene.engine();
+
+    UiManager& ui = scene.CreateGameObject("UiManager", &root.transform()).AddComponent<UiManager>();
+    MapGenerator& generator = scene.CreateGameObject("MapGenerator", &root.transform()).AddComponent<MapGenerator>();
+    GameControl& control = scene.CreateGameObject("GameControl", &root.transform()).AddComponent<GameControl>();
+    control.switchLogOff = options.switchLogOff;
+    control.mapGenerator = &generator;
+    out->uiManager = &ui;
+    out->gameControl = &control;
+    out->mapGenerator = &generator;
+
+    scene.CreateGameObject("EventSystem", &root.transform()).AddComponent<EventSystem>();
+
+    GameObject& cameraObject = scene.CreateGameObject("Main Camera", &root.transform());
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition(kLevelCameraPosition);
+    Camera& levelCamera = cameraObject.AddComponent<Camera>();
+    levelCamera.SetOrthographicSize(kLevelCameraHalfHeight);
+    levelCamera.SetScreenSize(options.screenWidth, options.screenHeight);
+    AudioListener& listener = cameraObject.AddComponent<AudioListener>();
+    control.cinemachineImpulse = &levelCamera;
+
+    GameObject& uiCameraObject = scene.CreateGameObject("UICamera", &root.transform());
+    Camera& uiCamera = uiCameraObject.AddComponent<Camera>();
+    uiCamera.SetScreenSize(options.screenWidth, options.screenHeight);
+    uiCamera.SetEnabled(false);  // the overlay canvas needs no camera; kept for its screen size
+    control.uiCamera = &uiCamera;
+
+    GameObject& grid = scene.CreateGameObject("Grid", &root.transform());
+    // The map generator gives both tilemaps the catalogue's tile set when it starts.
+    Tilemap& sceneMap = AddLevelTilemap(scene.CreateGameObject("Scene", &grid.transform()));
+    Tilemap& testMap = AddLevelTilemap(scene.CreateGameObject("Test", &grid.transform()));
+    testMap.SetFreshPhysicsWorldOnRebuild(false);
+    generator.scene = &sceneMap;
+    generator.test = &testMap;
+
+    control.poolObjectRoot = &scene.CreateGameObject("PoolObjectRoot", &root.transform()).transform();
+
+    GameObject& soundObject = scene.CreateGameObject("SoundManager", &root.transform());
+    SoundManager& sound = soundObject.AddComponent<SoundManager>();
+    sound.audioListener = &listener;
+    ui.loadingSound_1 = FindAudioClip(engine.resources(), "Loading1");
+    ui.loadingSound_2 = FindAudioClip(engine.resources(), "Loading2");
+
+    BuildCanvas(root, ui, control);
+  }
+
+  void BuildCanvas(GameObject& root, UiManager& ui, GameControl& control) {
+    GameObject& canvasObject = Ui(root, main_scene::kCanvas, kReferenceResolution);
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.SetScreenSize(options.screenWidth, options.screenHeight);
+    CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = kReferenceResolution;
+    ui.canvasRoot = &canvas;
+    control.canvasScaler = &scaler;
+
+    // The level camera's picture; a press on it is the jump input.
+    GameObject& sceneImage = Stretched(canvasObject, main_scene::kSceneImage);
+    Picture(sceneImage, "LevelCamera");
+    control.sceneImage = &RectOf(sceneImage);
+    EventTrigger::AddTrigger(sceneImage, EventTriggerType::PointerDown, [](BaseEventData&) {
+      if (GameControl* game = GameControl::Instance) {
+        game->SetPlayerJump();
+        game->Jump();
+      }
+    });
+
+    BuildLevelUi(canvasObject, ui, control);
+    BuildStartPanel(canvasObject, ui);
+
+    GameObject& topBar = Ui(canvasObject, "PlayerTopData", {1080.0f, 140.0f}, {0.0f, 880.0f});
+    ui.playerTopData = topBar.handle();
+    Counter(topBar, "Health", {-200.0f, 0.0f}, ui.healthButton, ui.healthText);
+    Counter(topBar, "Coin", {200.0f, 0.0f}, ui.coinButton, ui.coinText);
+
+    GameObject& browserObject = Stretched(canvasObject, "ChooseLevelPanel");
+    Picture(browserObject, "ChooseLevelPanel");
+    ChooseLevelPanel& browser = browserObject.AddComponent<ChooseLevelPanel>();
+    browser.confirmButton = &MakeButton(browserObject, "ConfirmButton", {360.0f, 140.0f}, {0.0f, -700.0f});
+    ObjectHandle browserHandle = browserObject.handle();
+    browser.confirmButton->onClick.Add([browserHandle] {
+      if (GameObject* o = browserHandle.Get()) o->GetComponent<ChooseLevelPanel>()->OnEnterButtonClick();
+    });
+    browserObject.SetActive(false);
+    ui.chooseLevelPanel = &browser;
+
+    // The input blocker covers everything but the cover and the tips.
+    GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");
+    Picture(blocker, "").SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+    blocker.SetActive(false);
+    ui.StopTouhPanel = blocker.handle();
+
+    BuildLoadingPanel(canvasObject, ui);
+
+    GameObject& tips = Stretched(canvasObject, main_scene::kTipsRoot);
+    ui.tipsRoot = &tips.transform();
+  }
+
+  void BuildLevelUi(GameObject& canvasObject, UiManager& ui, GameControl& control) {
+    GameObject& level = Stretched(canvasObject, "LevelPanel");
+    ui.levelNameText = &MakeText(level, "LevelNameText", {900.0f, 400.0f}, {0.0f, 650.0f}, 30);
+    ui.defalutLevelBackButton = &MakeButton(level, "DefalutLevelBackButton", {140.0f, 140.0f}, {-460.0f, 880.0f});
+    GameObject& hint = Ui(level, "StartTipText", {900.0f, 120.0f}, {0.0f, 200.0f});
+    Picture(hint, "StartTip").SetRaycastTarget(false);
+    hint.SetActive(false);
+    ui.startTipText = hint.handle();
+    Button& start = MakeButton(level, main_scene::kStartButton, {360.0f, 160.0f}, {0.0f, -200.0f});
+    start.onClick.Add([] {
+      if (GameControl* game = GameControl::Instance) game->PlayerStart();
+    });
+    start.gameObject().SetActive(false);
+    ui.startButton = &start;
+    GameObject& jumpText = Ui(level, "JumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
+    ui.jumpTextAnimator = &Pulse(jumpText);
+
+    GameObject& tutorial = Stretched(level, "TutorialPanel");
+    GameObject& tutorialJump = Ui(tutorial, "TutorialJumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
+    ui.tutorialJumpTextAnimator = &Pulse(tutorialJump);
+    Button& tutorialBack = MakeButton(tutorial, "TutorialBackButton", {140.0f, 140.0f}, {460.0f, 880.0f});
+    tutorialBack.onClick.Add([] {
+      if (GameControl* game = GameControl::Instance) game->OnTutorialBackButtonClick();
+    });
+    tutorial.SetActive(false);
+    ui.tutorialPanel = tutorial.handle();
+    (void)control;
+  }
+
+  void BuildStartPanel(GameObject& canvasObject, UiManager& ui) {
+    GameObject& start = Stretched(canvasObject, "StartPanel");
+    Picture(start, "StartPanel");
+    ui.startPanel = start.handle();
+    GameObject& content = Stretched(start, "StartPanelDefault");
+    ui.startPanelDefault = content.handle();
+    ui.chineseTitle = Picture(Ui(content, "ChineseTitle", {900.0f, 300.0f}, {0.0f, 550.0f}), "ChineseTitle")
+                          .gameObject()
+                          .handle();
+    GameObject& english = Ui(content, "EnglishTitle", {900.0f, 300.0f}, {0.0f, 550.0f});
+    Picture(english, "EnglishTitle");
+    english.SetActive(false);
+    ui.englishTitle = english.handle();
+    ui.defaultLevelButton = &MakeButton(content, "DefaultLevelButton", {600.0f, 150.0f}, {0.0f, 200.0f});
+    ui.netLevelButton = &MakeButton(content, "NetLevelButton", {600.0f, 150.0f}, {0.0f, 20.0f});
+    ui.creatorLevelButton = &MakeButton(content, "CreatorLevelButton", {600.0f, 150.0f}, {0.0f, -160.0f});
+    ui.collectionButton = &MakeButton(content, "CollectionButton", {600.0f, 150.0f}, {0.0f, -340.0f});
+    ui.accountPanelButton = &MakeButton(content, "AccountPanelButton", {140.0f, 140.0f}, {440.0f, 700.0f});
+    Button& video = MakeButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 700.0f});
+    video.gameObject().SetActive(false);
+    ui.videoButton = &video;
+    GameObject& message = Ui(content, "CollectMessagePanel", {600.0f, 120.0f}, {0.0f, -520.0f});
+    message.SetActive(false);
+    ui.collectMessagePanel = message.handle();
+  }
+
+  void BuildLoadingPanel(GameObject& canvasObject, UiManager& ui) {
+    GameObject& cover = Ui(canvasObject, "LoadingPanel", {kCoverSize, kCoverSize});
+    Picture(cover, "LoadingCircle");
+    cover.transform().SetLocalScale(Vector3());
+    ui.loadingPanel = cover.handle();
+    GameObject& loading = Ui(cover, "LoadingText", {600.0f, 120.0f});
+    Picture(loading, "LoadingText").SetRaycastTarget(false);
+    loading.SetActive(false);
+    ui.loadingText = loading.handle();
+
+    GameObject& prompt = Ui(cover, "GameEndLike", {900.0f, 600.0f});
+    ui.gameEndLike = prompt.handle();
+    ui.gameEndLikeButton = &MakeButton(prompt, "GameEndLikeButton", {220.0f, 220.0f}, {-200.0f, 60.0f});
+    ui.gameEndDisLikeButton = &MakeButton(prompt, "GameEndDisLikeButton", {220.0f, 220.0f}, {200.0f, 60.0f});
+    ui.gameEndLikeSkipButton = &MakeButton(prompt, "GameEndLikeSkipButton", {300.0f, 120.0f}, {0.0f, -200.0f});
+    GameObject& sliderObject = Ui(prompt, "LikeWaitSlider", {700.0f, 30.0f}, {0.0f, -280.0f});
+    Slider& slider = sliderObject.AddComponent<Slider>();
+    slider.SetInteractable(false);
+    slider.SetValue(1.0f);
+    ui.likeWaitSlider = &slider;
+    GameObject& promptBlocker = Stretched(prompt, "GameEndLikeStopTouch");
+    Picture(promptBlocker, "").SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+    promptBlocker.SetActive(false);
+    ui.gameEndLikeStopTouch = promptBlocker.handle();
+    prompt.SetActive(false);
+    cover.SetActive(false);
+  }
+};
+
+void RegisterSceneTemplates(Engine& engine) {
+  PrefabRegistry& prefabs = engine.prefabs();
+  RegisterTipTemplates(prefabs);
+  for (int index = 0; index < 2; ++index) {
+    const std::string name = GameControl::kLevelGuidePrefix + std::to_string(index);
+    if (!prefabs.Contains(name)) prefabs.Register(name, [index](GameObject& root) { BuildLevelHint(root, index); });
+  }
+}
+
+}  // namespace
+
+MainScene BuildMainScene(Engine& engine, const MainSceneOptions& options) {
+  LoadPlayAssets(engine.resources(), options.contentRoot.empty() ? ContentRoot() : options.contentRoot);
+  RegisterPlayTemplates(engine);
+  RegisterSceneTemplates(engine);
+  GameTools::ResetPauseState();
+  UiManager::InstallLoadErrorTip();
+
+  MainScene built;
+  Builder builder{options, &built};
+  engine.prefabs().Register(kMainScenePrefab, [&builder](GameObject& root) { builder.Build(root); });
+  built.root = engine.scene().Instantiate(kMainScenePrefab);
+  engine.prefabs().Unregister(kMainScenePrefab);
+  return built;
+}
+
+}  // namespace leapgrid

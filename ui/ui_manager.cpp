@@ -1,0 +1,138 @@
+// UiManager: set-up, the start screen's buttons and the load-error tip.
+#include "ui/ui_manager.h"
+
+#include "app/shared/game_tools.h"
+#include "browse/choose_level_panel.h"
+#include "data/game_data_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/services/application.h"
+#include "platform/services/localization_table.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "play/backend_port.h"
+#include "play/game_control.h"
+#include "play/level_server_port.h"
+#include "play/panel_ports.h"
+
+namespace leapgrid {
+
+namespace {
+
+void SetActive(const ObjectHandle& object, bool active) {
+  if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+template <class Handler>
+void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
+  if (Button* button = handle.Get()) {
+    button->onClick.Add([self, handler] {
+      if (self.Get()) handler();
+    });
+  }
+}
+
+}  // namespace
+
+UiManager::UiManager()
+    : gameSettingPanel(&NullSettingsPanel::Shared()), chooseFavoritePanel(&NullFavoritePanel::Shared()),
+      collectionPanel(&NullCollectionPanel::Shared()), accountPanel(&NullAccountPanel::Shared()),
+      scenePanel(&NullScenePanel::Shared()), levelServer(&NullLevelServer::Shared()),
+      cloudManager(&NullBackend::Shared()) {}
+
+void UiManager::InstallLoadErrorTip() {
+  // A save file that cannot be read stops the game behind a tip that quits.
+  GameDataManager::showLoadErrorTip = [](const std::string& text) {
+    UiManager* ui = UiManager::Instance;
+    if (!ui) return;
+    ui->ShowTips(text, {}, [] {
+      UiManager* current = UiManager::Instance;
+      if (!current) return;
+      Application::Quit();
+      GameTools::GamePause("Quit");
+      current->StopTouch("Quit");
+    }, true);
+  };
+}
+
+void UiManager::Start() {
+  CreateTweens();
+  ObjectHandle self = gameObject().handle();
+  Wire(defaultLevelButton, self, [this] { OnDefaultLevelButtonClick(); });
+  Wire(netLevelButton, self, [this] { OnNetLevelButtonClick(); });
+  Wire(creatorLevelButton, self, [this] { OnCreatorLevelButtonClick(); });
+  Wire(collectionButton, self, [this] { OnCollectionButtonClick(); });
+  Wire(gameEndLikeButton, self, [this] { OnGameEndLikeClick(); });
+  Wire(gameEndDisLikeButton, self, [this] { OnGameEndDisLikeClick(); });
+  Wire(gameEndLikeSkipButton, self, [this] { OnGameEndLikeSkipClick(); });
+  Wire(accountPanelButton, self, [this] { OnAccountPanelButtonClick(); });
+}
+
+void UiManager::SetLevelNameText(const std::string& levelName) {
+  if (Text* text = levelNameText.Get()) text->SetText(levelName);
+}
+
+void UiManager::ChangeTitle() {
+  const bool chinese = LocalizationTable::Main().CurrentLanguage() == LocalizationTable::kChinese;
+  SetActive(chineseTitle, chinese);
+  SetActive(englishTitle, !chinese);
+}
+
+void UiManager::SelectSource(LevelType levelType) {
+  ChooseLevelPanel* browser = chooseLevelPanel.Get();
+  if (browser) browser->ResetSelectedIndex();
+  if (GameControl* control = GameControl::Instance) control->levelType = levelType;
+  if (browser) browser->ResetSelectedIndex();
+}
+
+void UiManager::ShowBrowser() {
+  SetActive(startPanel, false);
+  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) browser->gameObject().SetActive(true);
+}
+
+void UiManager::OnDefaultLevelButtonClick() {
+  SelectSource(LevelType::Default);
+  ShowBrowser();
+  if (!GameDataManager::guide.firstLevel) {
+    GameDataManager::guide.firstLevel = true;
+    GameDataManager::SaveGuide();
+  }
+  if (GameControl* control = GameControl::Instance) control->CheckFirstLevel();
+}
+
+void UiManager::OnNetLevelButtonClick() {
+  SelectSource(LevelType::Net);
+  ShowBrowser();
+}
+
+void UiManager::OnCreatorLevelButtonClick() {
+  SelectSource(LevelType::Creator);
+  ShowBrowser();
+  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) browser->RefreshPanel();
+  if (!GameDataManager::guide.creatorTip) {
+    ShowTips(GameTools::GetTranslation("每次修改完成后需手动上传"), {}, [] {
+      GameDataManager::guide.creatorTip = true;
+      GameDataManager::SaveGuide();
+    });
+  }
+}
+
+void UiManager::OnCollectionButtonClick() {
+  SetActive(startPanel, false);
+  collectionPanel->Show();
+  collectionPanel->GetDatas();
+}
+
+void UiManager::OnAccountPanelButtonClick() {
+  if (cloudManager->IsClientLoggedIn()) {
+    accountPanel->Show();
+    SetActive(startPanelDefault, false);
+    SetActive(playerTopData, false);
+    return;
+  }
+  cloudManager->FirstLogin();
+  ShowTips(GameTools::GetTranslation("正在连接服务器"));
+}
+
+}  // namespace leapgrid
