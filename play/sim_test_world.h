@@ -95,16 +95,19 @@ class SimWorld {
     GameObject& generatorObject = scene.CreateGameObject("MapGenerator");
     generator = &generatorObject.AddComponent<MapGenerator>();
     generator->scene = tilemap;
+    control->mapGenerator = generator;
     Frame();  // everything starts
   }
   ~SimWorld() { ResetStatics(); }
   SimWorld(const SimWorld&) = delete;
   SimWorld& operator=(const SimWorld&) = delete;
 
-  // Builds `grid` as a found level; the level is not running yet.
+  // Builds `grid` as a found level (id "1"); the level is not running yet.
   bool Build(const TileGrid& grid) {
     generator->findMapData = std::make_shared<MapData>();
     generator->findMapData->mapTileDatas = grid;
+    generator->findMapData->levelId = "1";
+    control->levelType = LevelType::Find;
     generator->SetLevelType(LevelType::Find);
     const bool built = generator->Generate();
     Frame();  // the placed objects start
