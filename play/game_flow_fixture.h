@@ -179,14 +179,19 @@ class GameFlowTest : public ::testing::Test {
     for (int i = 0; root && i < root->childCount(); ++i) live += root->GetChild(i)->gameObject().isDestroying() ? 0 : 1;
     return live;
   }
-  // Presses a button of the newest tip ("Close", "Yes" or "No").
+  // Presses a button of the newest tip ("Close", "Yes" or "No") where it is
+  // on screen; false when that tip has no such button or something covers it.
   bool AnswerTip(const std::string& button) {
     Transform* root = ui->tipsRoot.Get();
     if (!root || root->childCount() == 0) return false;
     Transform* target = root->GetChild(root->childCount() - 1)->Find(button);
-    if (!target) return false;
-    return driver.Click(std::string(main_scene::kCanvas) + "/" + main_scene::kTipsRoot + "/" +
-                        root->GetChild(root->childCount() - 1)->gameObject().name() + "/" + button);
+    Vector2 at;
+    if (!target || !driver.ScreenCenter(target->gameObject(), at)) return false;
+    GameObject* hit = driver.TopmostAt(at);
+    if (!hit || !hit->transform().IsChildOf(*target)) return false;
+    driver.PointerDownAt(at);
+    driver.PointerUpAt(at);
+    return true;
   }
 
   // A found level (or any other source's level) from a grid.
