@@ -42,7 +42,11 @@ void MapGenerator::Awake() {
 }
 
 void MapGenerator::Start() {
-  if (Tilemap* authoring = test.Get()) authoring->gameObject().SetActive(false);
+  if (Tilemap* authoring = test.Get()) {
+    // Not the level: rebuilding it must not restart the level's physics.
+    authoring->SetFreshPhysicsWorldOnRebuild(false);
+    authoring->gameObject().SetActive(false);
+  }
   Init();
 }
 

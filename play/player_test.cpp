@@ -321,10 +321,10 @@ Trace Replay(const std::vector<int32_t>& ticks) {
 TEST(Player, AReplayOfTheRecordRetracesTheRunExactly) {
   // A tap right after the start is recorded at tick 0 and replayed in the
   // first step, which otherwise only waits.
-  // Off the ledge: a jump, two air jumps (the second of them in the next
-  // step), and after landing a ground jump.
+  // A jump off the ledge, an air jump while falling past it (the tap after
+  // it finds both jumps used), a jump that clings to the wall, and one more.
   const Trace live = LiveRun({0, 30, 31, 70, 95});
-  EXPECT_EQ(live.ticks, (std::vector<int32_t>{0, 29, 30, 69, 94}));
+  EXPECT_EQ(live.ticks, (std::vector<int32_t>{0, 29, 69, 94}));
   const Trace replay = Replay(live.ticks);
   EXPECT_EQ(replay.ticks, live.ticks);  // a replay records nothing
   ASSERT_EQ(replay.positions.size(), live.positions.size());

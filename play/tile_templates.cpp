@@ -71,12 +71,14 @@ using namespace play_templates;
 // Everything below is in cells (units), seconds and degrees.
 
 // Spikes stand on the floor of their cell and point along its local up.
-const std::vector<Vector2> kSpikeShape{{-0.42f, -0.5f}, {0.42f, -0.5f}, {0.0f, 0.38f}};
-const std::vector<Vector2> kMiniSpikeShape{{-0.36f, -0.5f}, {0.36f, -0.5f}, {0.0f, -0.1f}};
+// Their triangles are a little smaller than the pictures, as the hurt box is
+// smaller than the character, so that only a clear touch kills.
+const std::vector<Vector2> kSpikeShape{{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.0f, 0.2f}};
+const std::vector<Vector2> kMiniSpikeShape{{-0.25f, -0.5f}, {0.25f, -0.5f}, {0.0f, -0.15f}};
 // A moving spike hides half a cell into its base and comes out again every 2 s.
 constexpr float kMoveSpikeTravel = 0.5f;
 constexpr float kMoveSpikePeriod = 2.0f;
-constexpr float kSawRadius = 0.42f;
+constexpr float kSawRadius = 0.36f;
 constexpr float kSawSpin = -360.0f;  // one clockwise turn a second (looks only)
 
 // Cannons fire from their animation: the normal one every 1.25 s, the slow one
@@ -94,7 +96,7 @@ constexpr float kGhostSpeed = 1.5f;
 constexpr float kGhostReach = 4.0f;
 constexpr float kGhostFastSpeed = 2.5f;
 constexpr float kGhostFastReach = 5.0f;
-constexpr float kGhostRadius = 0.38f;
+constexpr float kGhostRadius = 0.35f;
 
 // One-time ground gives way 0.4 s after the first touch: time to run across
 // one cell (0.25 s) but not to stand on it.
