@@ -32,8 +32,8 @@
 #include "play/key.h"
 #include "play/map_generator.h"
 #include "play/play_assets.h"
+#include "play/play_statics.h"
 #include "play/player.h"
-#include "play/pool/object_pool_manager.h"
 #include "play/portal.h"
 #include "play/stop_ground.h"
 #include "play/tile_templates.h"
@@ -73,8 +73,8 @@ inline TileGrid GridFromRows(std::initializer_list<std::string_view> rows,
 class SimWorld {
  public:
   SimWorld() {
-    ResetStatics();
-    GameDataManager::ResetStore(dataFolder_.path());
+    ResetPlayStatics();
+    GameDataManager::ResetStore(dataFolder.path());
     // The save file's key derivation is slow on purpose; tests need no strength.
     GameDataManager::settings.kdfIterations = 1;
     LoadPlayAssets(engine.resources(), ContentRoot());
@@ -98,7 +98,7 @@ class SimWorld {
     control->mapGenerator = generator;
     Frame();  // everything starts
   }
-  ~SimWorld() { ResetStatics(); }
+  ~SimWorld() { ResetPlayStatics(); }
   SimWorld(const SimWorld&) = delete;
   SimWorld& operator=(const SimWorld&) = delete;
 
@@ -150,7 +150,7 @@ class SimWorld {
 
   static Vector2 Cell(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
 
-  ScopedTempFolder dataFolder_{"leapgrid-sim"};
+  ScopedTempFolder dataFolder{"leapgrid-sim"};
   HeadlessAudioBackend& audio = AudioOutput::UseHeadless();
   ManualClock clock;
   Engine engine{clock};
@@ -158,20 +158,6 @@ class SimWorld {
   GameControl* control = nullptr;
   MapGenerator* generator = nullptr;
   Tilemap* tilemap = nullptr;
-
- private:
-  static void ResetStatics() {
-    Key::keyCount = 0;
-    Key::onKeyCountChange.RemoveAll();
-    StopGround::stopGrounds.clear();
-    Portal::portalIndex = 0;
-    Portal::onChangeSrpite.RemoveAll();
-    Player::playerSpriteDic.clear();
-    Player::changeRoleEvent.RemoveAll();
-    ObjectPoolManager::Reset();
-    GameTools::ResetPauseState();
-    GameTools::ResetPhysicsBuffers();
-  }
 };
 
 }  // namespace leapgrid::testing
