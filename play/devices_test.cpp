@@ -1,6 +1,7 @@
 // Each tile kind's behaviour in a small level built through the map generator.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -340,6 +341,28 @@ TEST(Devices, StopGroundHoldsTheRunnerAtItsCentreUntilItJumps) {
   world.Step(40);
   EXPECT_GT(world.playerPosition().x, 7.5f);
   EXPECT_EQ(player.stopGround.Get(), nullptr);
+}
+
+TEST(Devices, StopGroundHoldsOnlyACharacterStandingOnIt) {
+  // A corridor one cell high: the stop ground in its floor or in its ceiling,
+  // gravity normal or flipped. It holds only where the character stands.
+  struct Case {
+    const char* name;
+    int stopY;
+    bool flipped;
+    bool held;
+  };
+  for (const Case& c : {Case{"floor, normal", 0, false, true}, Case{"ceiling, normal", 2, false, false},
+                        Case{"ceiling, flipped", 2, true, true}, Case{"floor, flipped", 0, true, false}}) {
+    SCOPED_TRACE(c.name);
+    SimWorld world;
+    TileGrid grid = GridFromRows({"################", "..P.............", "################"});
+    grid(6, c.stopY) = 70;
+    ASSERT_TRUE(world.BuildAndStart(grid));
+    if (c.flipped) world.control->FlipGravity(true);
+    world.Step(100);
+    EXPECT_EQ(std::abs(world.playerPosition().x - 6.5f) < 0.1f, c.held) << world.playerPosition().x;
+  }
 }
 
 TEST(Devices, StopGroundHoldsAClingingCharacterWithoutSliding) {
