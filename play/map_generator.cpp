@@ -137,8 +137,12 @@ bool MapGenerator::Generate() {
 
 bool MapGenerator::SetTilemap(const std::shared_ptr<MapData>& record) {
   Tilemap* tilemap = scene.Get();
-  if (tilemap == nullptr || !record) {
+  if (tilemap == nullptr) {
     log::Error("MapGenerator: no scene tilemap to build into");
+    return false;
+  }
+  if (!record) {
+    log::Error("MapGenerator: no level to build");
     return false;
   }
   return SetTilemap(*tilemap, *record);

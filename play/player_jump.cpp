@@ -85,6 +85,10 @@ bool Player::PerformJumps() {
     }
     return jumped;
   }
+  // The step after the waiting first step still has tick 0, which a replay
+  // performs entirely in the first step; a jump asked for then waits one
+  // step, so that it is recorded (tick 1) where the replay will make it.
+  if (isStartMove && !startWait && tick == 0) return false;
   while (doJumpFlag > 0) jumped = DoJump() || jumped;
   return jumped;
 }

@@ -333,6 +333,19 @@ TEST(Player, AReplayOfTheRecordRetracesTheRunExactly) {
   }
 }
 
+TEST(Player, ATapJustAfterTheFirstStepIsReplayedWhereItWasMade) {
+  // Taps before the first and before the second step: the first step waits
+  // and both steps count tick 0, so the second tap is performed and recorded
+  // one step later, where a replay can make it again.
+  const Trace live = LiveRun({0, 1});
+  EXPECT_EQ(live.ticks, (std::vector<int32_t>{0, 1}));
+  const Trace replay = Replay(live.ticks);
+  ASSERT_EQ(replay.positions.size(), live.positions.size());
+  for (size_t i = 0; i < live.positions.size(); ++i) {
+    ASSERT_EQ(replay.positions[i], live.positions[i]) << "step " << i;
+  }
+}
+
 TEST(Player, AnEmptyRecordReplaysWithoutJumps) {
   const Trace replay = Replay({});
   const Trace live = LiveRun({});
