@@ -23,6 +23,12 @@ class InputFieldTest : public testing::UiFixture {
     field->onValueChanged.Add([this](std::string t) { changes.push_back(std::move(t)); });
     field->onEndEdit.Add([this](std::string t) { ends.push_back(std::move(t)); });
   }
+  // The engine outlives these members and ends the edit when it tears the
+  // scene down, so the listeners must go first.
+  ~InputFieldTest() override {
+    field->onValueChanged.RemoveAll();
+    field->onEndEdit.RemoveAll();
+  }
   InputField* field = nullptr;
   std::vector<std::string> changes;
   std::vector<std::string> ends;
