@@ -247,7 +247,8 @@ LevelRunResult RunLevel(const MapData& level, const LevelRunOptions& options) {
       control.PlayerStart();
     }
 
-    const double framesPerStep = 1.0 / (kFixedStep * 60.0 * std::max(0.05f, options.timeScale));
+    // Frames of 1/60 s run kFixedStep * 60 / timeScale of them per step.
+    const double framesPerStep = kFixedStep * 60.0 / std::max(0.05f, options.timeScale);
     const int frameLimit = kStartFrames + static_cast<int>(options.maxSteps * framesPerStep) + 60;
     for (int frame = 0; frame < frameLimit && !probe.finished; ++frame) {
       RunFrames(engine, clock, 1);

@@ -46,7 +46,10 @@ Vector2 ExitOf(const MapData& level) {
 struct Candidate {
   std::vector<int32_t> taps;
   double score = 0.0;  // lower is better
-  int32_t endTick = 0;
+  // Ticks worth a new tap: before a death, or after the last tap when the run
+  // went on without ending (the character waits or runs back and forth).
+  int32_t fromTick = 0;
+  int32_t toTick = 0;
   bool operator<(const Candidate& other) const { return score > other.score; }
 };
 
@@ -78,7 +81,16 @@ void RunSolve(const SolveOptions& options) {
                  result.steps, result.finalHash);
       return true;
     }
-    open.push(Candidate{std::move(taps), Score(result, exit), std::max(0, result.steps - 2)});
+    const int32_t last = taps.empty() ? 0 : taps.back();
+    Candidate next{std::move(taps), Score(result, exit), 0, 0};
+    if (result.outcome == RunOutcome::Death) {
+      next.toTick = std::max(0, result.steps - 2);
+      next.fromTick = std::max(last, next.toTick - options.window);
+    } else {
+      next.fromTick = last;
+      next.toTick = last + options.window;
+    }
+    open.push(std::move(next));
     return false;
   };
 
@@ -86,10 +98,8 @@ void RunSolve(const SolveOptions& options) {
   while (!open.empty() && runs < options.maxRuns) {
     const Candidate best = open.top();
     open.pop();
-    // One more tap, at a tick before the run ended and not before the last tap.
-    const int32_t last = best.taps.empty() ? 0 : best.taps.back();
-    const int32_t from = std::max(last, best.endTick - options.window);
-    for (int32_t tick = best.endTick; tick >= from; --tick) {
+    // One more tap, the latest first.
+    for (int32_t tick = best.toTick; tick >= best.fromTick; --tick) {
       std::vector<int32_t> taps = best.taps;
       taps.push_back(tick);
       if (evaluate(std::move(taps))) return;
@@ -106,13 +116,13 @@ void AddSolveCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand("solve", "Search for taps that win a level");
   cmd->footer(
       "An authoring aid for replay records. Plays the level headless again and again, adding one tap\n"
-      "at a time in the --window ticks before the run ended, and follows the runs that came closest\n"
-      "to the exit first. Prints the winning taps (the level's record), the steps and the final hash.\n"
+      "at a time (in the --window ticks before a death, or after the last tap when the run did not\n"
+      "end) and follows the runs that came closest to the exit first. Prints the winning taps (the level's record), the steps and the final hash.\n"
       "Exit code: 0 when a win was found, 1 when the search gave up, 2 for bad input.");
   cmd->add_option("--level", options->levelString, "The level string (Base64 of gzip)")->required();
   cmd->add_option("--max-runs", options->maxRuns, "Runs to try before giving up (default 3000)");
   cmd->add_option("--max-steps", options->maxSteps, "Steps per run before it times out (default 3000)");
-  cmd->add_option("--window", options->window, "Ticks before the end of a run to try a tap in (default 60)");
+  cmd->add_option("--window", options->window, "Ticks to try a new tap in (default 60)");
   cmd->callback([options] { RunSolve(*options); });
 }
 
