@@ -16,6 +16,7 @@
 #include "play/flip_gravity.h"
 #include "play/ghost.h"
 #include "play/one_time_ground.h"
+#include "play/player_tuning.h"
 #include "play/pool/pool_object_control.h"
 #include "play/sim_test_world.h"
 #include "play/trap_motion.h"
@@ -341,6 +342,22 @@ TEST(Devices, StopGroundHoldsTheRunnerAtItsCentreUntilItJumps) {
   world.Step(40);
   EXPECT_GT(world.playerPosition().x, 7.5f);
   EXPECT_EQ(player.stopGround.Get(), nullptr);
+}
+
+TEST(Devices, TheRunnerCrossesTheJointsBetweenGroundPieces) {
+  // Merged ground, one-time ground and cannon blocks side by side in the floor.
+  SimWorld world;
+  ASSERT_TRUE(world.BuildAndStart(GridFromRows({".P..............", "####OO##C###OO##"})));
+  world.Step(10);
+  float x = world.playerPosition().x;
+  for (int i = 0; i < 200 && x < 14.0f; ++i) {
+    world.Step();
+    const float now = world.playerPosition().x;
+    ASSERT_NEAR(now - x, player_tuning::kMoveSpeed * 0.02f, 1e-4f) << "at x " << x;
+    ASSERT_NEAR(world.playerPosition().y, 1.48f, 0.02f) << "at x " << x;
+    x = now;
+  }
+  EXPECT_GE(x, 14.0f);
 }
 
 TEST(Devices, StopGroundHoldsOnlyACharacterStandingOnIt) {
