@@ -33,6 +33,10 @@ void GameControl::Awake() {
   // The pause reasons and the game speed reach the engine through here.
   Engine* owner = &engine();
   GameTools::SetTimeScaleApplier([owner](float scale) { owner->time().SetTimeScale(scale); });
+  // The save store measures play time on the engine's real clock and writes
+  // the file at its check every frame, paused or not.
+  GameDataManager::SetRealtimeClock([owner] { return owner->time().realtimeSinceStartup(); });
+  saveSystem_ = owner->AddSystem(FramePhase::Update, "GameDataManager", [] { GameDataManager::OnFrame(); });
   GameDataManager::GameStartLoadData();
   if (switchLogOff) log::SetEnabled(false);
   if (CanvasScaler* scaler = canvasScaler.Get()) {
@@ -45,7 +49,11 @@ void GameControl::Awake() {
 }
 
 void GameControl::OnDestroy() {
-  if (Instance == this) GameTools::SetTimeScaleApplier({});
+  engine().RemoveSystem(saveSystem_);
+  if (Instance == this) {
+    GameTools::SetTimeScaleApplier({});
+    GameDataManager::SetRealtimeClock({});
+  }
   GameControlBase<GameControl>::OnDestroy();
 }
 
@@ -83,18 +91,20 @@ void GameControl::ShakeCamera() {
 Vector2 GameControl::GetPlayerScreenPosition() const {
   const RectTransform* image = sceneImage.Get();
   if (!image) return Vector2();
-  const Vector3 imagePosition = image->transform().position();
+  const Canvas* canvas = UiManager::Instance ? UiManager::Instance->canvasRoot.Get() : nullptr;
+  const Vector3 origin = canvas ? canvas->transform().position() : Vector3();
   const Player* character = player.Get();
   Camera* camera = Camera::Main(scene());
-  if (!character || !camera) return Vector2(imagePosition.x, imagePosition.y);
-
+  if (!character || !camera) {
+    const Vector3 at = image->transform().position() - origin;
+    return Vector2(at.x, at.y);
+  }
+  // The level camera's picture fills the scene image: a viewport point maps
+  // onto the image's rectangle around its middle.
   const Vector3 viewport = camera->WorldToViewportPoint(character->transform().position());
   const Rect rect = image->rect();
   const Vector2 middle = (image->offsetMin() + image->offsetMax()) * 0.5f;
-  float canvasScale = 1.0f;
-  if (UiManager* ui = UiManager::Instance) {
-    if (const Canvas* canvas = ui->canvasRoot.Get()) canvasScale = canvas->transform().localScale().x;
-  }
+  const float canvasScale = canvas ? canvas->transform().localScale().x : 1.0f;
   return Vector2(((viewport.x - 0.5f) * rect.width + middle.x) * canvasScale,
                  ((viewport.y - 0.5f) * rect.height + middle.y) * canvasScale);
 }

@@ -27,6 +27,7 @@
 #include "level/tile_type.h"
 #include "platform/base/date_time.h"
 #include "platform/base/vector.h"
+#include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
@@ -159,7 +160,9 @@ class GameControl : public GameControlBase<GameControl> {
   // Sends the passed total to the level server when it changed.
   void UploadPassedLevelCountCount();
   void ShakeCamera();
-  // The character's position in UI canvas coordinates (for the loading cover).
+  // The character's place on the UI, relative to the canvas root and in its
+  // world units (where the loading cover grows from); without a character,
+  // the scene image's place.
   Vector2 GetPlayerScreenPosition() const;
   void SetTimeScale(float timeScale);
   // The random, own and collection buttons are usable once the built-in
@@ -215,6 +218,7 @@ class GameControl : public GameControlBase<GameControl> {
   RoutineHandle gameStartRoutine_;
   RoutineHandle playerStartRoutine_;
   ObjectHandle levelGuide_;
+  Engine::SystemId saveSystem_;
   bool gameStartPending_ = false;
   bool playerStartPending_ = false;
 };

@@ -130,5 +130,17 @@ TEST_F(GameControlFirstRunTest, LivesAndCoinsNeverGoBelowZero) {
   EXPECT_TRUE(capture.Contains("生命增加：-1"));
 }
 
+TEST_F(GameControlFirstRunTest, ChangesReachTheSaveFileAtTheNextFrame) {
+  BuildAndStart();
+  Frame();
+  ASSERT_EQ(GameDataManager::changeCount, 0.0f);
+  control->AddCoin(3);
+  EXPECT_GT(GameDataManager::changeCount, 0.0f);
+  GameTools::GamePause("Test");
+  Frame();
+  EXPECT_EQ(GameDataManager::changeCount, 0.0f) << "written at the frame check, paused or not";
+  EXPECT_FALSE(GameDataManager::lastWriteError.has_value());
+}
+
 }  // namespace
 }  // namespace leapgrid::testing

@@ -41,9 +41,11 @@ namespace {
 constexpr const char* kMainScenePrefab = "MainScene";
 // The layout is made for a phone held upright.
 constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
-// The level camera looks at the middle of the 16 by 16 grid.
+// The level camera looks at the middle of the 16 by 16 grid, with half a cell
+// to spare, and draws a square picture that the scene image shows.
 constexpr Vector3 kLevelCameraPosition{8.0f, 8.0f, -10.0f};
 constexpr float kLevelCameraHalfHeight = 8.5f;
+constexpr int kLevelPicturePixels = 1080;
 // The loading cover is a disc big enough to cover the screen from any point of it.
 constexpr float kCoverSize = 4500.0f;
 
@@ -144,7 +146,7 @@ struct Builder {
     cameraObject.transform().SetPosition(kLevelCameraPosition);
     Camera& levelCamera = cameraObject.AddComponent<Camera>();
     levelCamera.SetOrthographicSize(kLevelCameraHalfHeight);
-    levelCamera.SetScreenSize(options.screenWidth, options.screenHeight);
+    levelCamera.SetScreenSize(kLevelPicturePixels, kLevelPicturePixels);
     AudioListener& listener = cameraObject.AddComponent<AudioListener>();
     control.cinemachineImpulse = &levelCamera;
 
@@ -184,7 +186,8 @@ struct Builder {
     control.canvasScaler = &scaler;
 
     // The level camera's picture; a press on it is the jump input.
-    GameObject& sceneImage = Stretched(canvasObject, main_scene::kSceneImage);
+    const auto picture = static_cast<float>(kLevelPicturePixels);
+    GameObject& sceneImage = Ui(canvasObject, main_scene::kSceneImage, {picture, picture});
     Picture(sceneImage, "LevelCamera");
     control.sceneImage = &RectOf(sceneImage);
     EventTrigger::AddTrigger(sceneImage, EventTriggerType::PointerDown, [](BaseEventData&) {

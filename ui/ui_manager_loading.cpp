@@ -10,6 +10,7 @@
 #include "platform/core/ease.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "play/backend_port.h"
@@ -89,7 +90,9 @@ void UiManager::MoveCoverToPlayer() {
   if (!cover) return;
   Vector2 at;
   if (GameControl* control = GameControl::Instance) at = control->GetPlayerScreenPosition();
-  cover->transform().SetPosition(Vector3(at.x, at.y, 0.0f));
+  const Canvas* canvas = canvasRoot.Get();
+  const Vector3 origin = canvas ? canvas->transform().position() : Vector3();
+  cover->transform().SetPosition(Vector3(origin.x + at.x, origin.y + at.y, 0.0f));
 }
 
 void UiManager::ShowLoadingPanel(Callback onCompleted, bool isShowGameEndLike) {

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "play/game_flow_fixture.h"
+#include "platform/core/camera.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "play/backend_port.h"
 #include "play/level_name.h"
 
@@ -279,4 +281,28 @@ TEST_F(LoadErrorTest, UnreadableSaveShowsATipWhoseCloseQuits) {
   EXPECT_EQ(std::count(GameTools::PauseId.begin(), GameTools::PauseId.end(), "Quit"), 1);
 }
 
+}  // namespace leapgrid::testing
+
+namespace leapgrid::testing {
+namespace {
+
+TEST_F(UiManagerTest, CoverGrowsFromWhereTheCharacterIsOnScreen) {
+  generator->findMapData = Level(WinGrid(12), "7");
+  StartLevel(LevelType::Find);
+  ASSERT_NE(player(), nullptr);
+  // Where the level camera's picture of the character falls on the scene image.
+  Camera* camera = Camera::Main(engine.scene());
+  const Vector3 viewport = camera->WorldToViewportPoint(player()->transform().position());
+  const auto corners = control->sceneImage->GetWorldCorners();
+  const float x = corners[0].x + viewport.x * (corners[2].x - corners[0].x);
+  const float y = corners[0].y + viewport.y * (corners[2].y - corners[0].y);
+
+  ui->ShowLoadingPanel({}, false);
+  const Vector3 cover = ui->loadingPanel->transform().position();
+  EXPECT_NEAR(cover.x, x, 0.5f);
+  EXPECT_NEAR(cover.y, y, 0.5f);
+  EXPECT_LT(viewport.x, 0.5f) << "the character starts on the left";
+}
+
+}  // namespace
 }  // namespace leapgrid::testing
