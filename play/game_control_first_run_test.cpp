@@ -3,6 +3,8 @@
 #include "play/game_flow_fixture.h"
 
 #include "platform/base/date_time.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/ui/canvas_scaler.h"
 
 namespace leapgrid::testing {
 namespace {
@@ -128,6 +130,35 @@ TEST_F(GameControlFirstRunTest, LivesAndCoinsNeverGoBelowZero) {
   log::ScopedCapture capture;
   control->AddHealth(-1);
   EXPECT_TRUE(capture.Contains("生命增加：-1"));
+}
+
+TEST_F(GameControlFirstRunTest, ScreenWiderThanNineBySixteenFitsTheHeight) {
+  MainSceneOptions landscape;
+  landscape.screenWidth = 1920;
+  landscape.screenHeight = 1080;
+  Build(landscape);
+  EXPECT_FLOAT_EQ(control->canvasScaler->matchWidthOrHeight, 1.0f);
+}
+
+TEST_F(GameControlFirstRunTest, FirstTwoBuiltInLevelsShowTheirHint) {
+  BuildAndStart();
+  generator->defaultMapList.assign(3, Level(WinGrid(12)));
+  // The hint is placed on the level's tilemap.
+  auto hints = [this] {
+    int n = 0;
+    const Transform& map = generator->scene->transform();
+    for (int i = 0; i < map.childCount(); ++i) {
+      n += map.GetChild(i)->gameObject().name().starts_with(GameControl::kLevelGuidePrefix) ? 1 : 0;
+    }
+    return n;
+  };
+  for (int32_t index : {0, 1, 2}) {
+    StartLevel(LevelType::Default, index);
+    EXPECT_EQ(hints(), index < 2 ? 1 : 0) << index;
+    control->OnLevelBackButtonClick();
+    Frame();
+    EXPECT_EQ(hints(), 0) << "gone with the map";
+  }
 }
 
 TEST_F(GameControlFirstRunTest, ChangesReachTheSaveFileAtTheNextFrame) {

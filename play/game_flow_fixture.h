@@ -129,8 +129,7 @@ class GameFlowTest : public ::testing::Test {
   }
 
   // Builds the main scene; every creation step has run, no first-active step yet.
-  void Build() {
-    MainSceneOptions options;
+  void Build(MainSceneOptions options = {}) {
     options.switchLogOff = false;
     main = BuildMainScene(engine, options);
     control = main.gameControl;
