@@ -47,11 +47,9 @@ void UiManager::InstallLoadErrorTip() {
     UiManager* ui = UiManager::Instance;
     if (!ui) return;
     ui->ShowTips(text, {}, [] {
-      UiManager* current = UiManager::Instance;
-      if (!current) return;
       Application::Quit();
       GameTools::GamePause("Quit");
-      current->StopTouch("Quit");
+      if (UiManager* current = UiManager::Instance) current->StopTouch("Quit");
     }, true);
   };
 }

@@ -1,4 +1,5 @@
-// leapgrid-level: reads and writes level strings, grid texts and tick texts.
+// leapgrid-level: reads and writes level strings, grid texts and tick texts, and
+// plays levels headless.
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
   using namespace leapgrid::level_tool;
   CLI::App app{
-      "Reads and writes Leapgrid levels as text.\n"
+      "Reads and writes Leapgrid levels as text, and plays them headless (check, solve).\n"
       "A level string is the grid text packed with gzip and Base64; the grid text has one line per row\n"
       "(bottom row y = 0 first) of comma-terminated cell codes (kind * 10 + quarter turns, -1 empty);\n"
       "a tick text is the jump steps of a replay, joined by commas.",
