@@ -1,32 +1,11 @@
 // Counts heap allocations made while frames run in the steady state.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "platform/core/allocation_counter.h"
 #include "platform/core/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Replaces the global allocator for this test program only. GCC cannot see
-// that the replaced new and delete pair up through malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace leapgrid {
 namespace {
@@ -73,11 +52,7 @@ TEST(FrameAllocationTest, SteadyStateFramesDoNotAllocate) {
   camera.GenerateImpulse();
   RunFrames(engine, clock, 2);
 
-  g_allocations = 0;
-  g_counting = true;
-  RunFrames(engine, clock, 120);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing::CountAllocations([&] { RunFrames(engine, clock, 120); }), 0);
 }
 
 }  // namespace

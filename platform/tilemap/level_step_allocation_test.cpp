@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "platform/core/allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -16,24 +14,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/tilemap/tilemap.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Replaces the global allocator for this test program only. GCC cannot see
-// that the replaced new and delete pair up through malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace leapgrid {
 namespace {
@@ -88,11 +68,7 @@ TEST(LevelStepAllocationTest, SteadyStateStepsDoNotAllocate) {
   Prober& prober = box.AddComponent<Prober>();
 
   RunFrames(engine, clock, 300, kFixedStep);  // warm up: every vector reaches its size
-  g_allocations = 0;
-  g_counting = true;
-  RunFrames(engine, clock, 300, kFixedStep);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing::CountAllocations([&] { RunFrames(engine, clock, 300, kFixedStep); }), 0);
   EXPECT_GT(prober.found, 0);
   EXPECT_GT(prober.events, 4) << "the box keeps passing through spikes";
 }
