@@ -37,7 +37,7 @@ TileData CellOf(const TileItem& item, MapTileData tile) {
 }  // namespace
 
 void MapGenerator::Awake() {
-  Instance = this;
+  SingleInstance::Awake();
   tileTypeEnumMax = GameTools::GetEnumMax<TileType>();
 }
 
@@ -50,9 +50,7 @@ void MapGenerator::Start() {
   Init();
 }
 
-void MapGenerator::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void MapGenerator::OnDestroy() { SingleInstance::OnDestroy(); }
 
 void MapGenerator::Init() {
   if (!tileItemTileIdDic.empty() && hasInit) return;

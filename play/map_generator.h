@@ -26,8 +26,8 @@
 #include "level/map_tile_data.h"
 #include "level/tile_item.h"
 #include "level/tile_type.h"
-#include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 
 namespace leapgrid {
 
@@ -40,13 +40,10 @@ struct GridSize {
   int32_t y = kMapHeight;
 };
 
-class MapGenerator : public Component {
+class MapGenerator : public SingleInstance<MapGenerator> {
  public:
   // Shown when a level holds a tile kind this build does not know.
   static constexpr const char* kUnknownTileTip = "当前地图包含新道具";
-
-  // The one generator of the scene; null before it wakes and after it is gone.
-  static inline MapGenerator* Instance = nullptr;
 
   // The tilemap that shows the level in play and in the editor.
   Handle<Tilemap> scene;

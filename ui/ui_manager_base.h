@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
@@ -76,16 +77,6 @@ class UiManagerServices : public Component {
 };
 
 template <class T>
-class UiManagerBase : public UiManagerServices {
- public:
-  // The one manager of the scene; null before it wakes and after it is gone.
-  static inline T* Instance = nullptr;
-
- protected:
-  void Awake() override { Instance = static_cast<T*>(this); }
-  void OnDestroy() override {
-    if (Instance == static_cast<T*>(this)) Instance = nullptr;
-  }
-};
+class UiManagerBase : public SingleInstance<T, UiManagerServices> {};
 
 }  // namespace leapgrid
