@@ -1,5 +1,6 @@
 // SoundManagerBase: a second sound manager of the same design as
-// SoundManager, for scenes that carry their own music on/off button.
+// SoundManager (both build on SoundManagerCore), for scenes that carry their
+// own music on/off button.
 //
 // Differences: the switch is stored as an integer under audioKey in the
 // preferences store (1 on, anything else off, missing on) and restored at
@@ -10,18 +11,14 @@
 // paint source.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "audio/sound_sources.h"
+#include "audio/sound_manager_core.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/base/vector.h"
-#include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
-#include "platform/core/routine.h"
 
 namespace leapgrid {
 
@@ -29,27 +26,10 @@ class Button;
 class Image;
 class PreferenceStore;
 
-class SoundManagerBase : public Component {
+class SoundManagerBase : public SoundManagerCore {
  public:
-  static constexpr float kMainBgmDelay = 1.0f;
-  static constexpr float kRepeatCheckSeconds = 0.1f;
-
   static inline SoundManagerBase* Instance = nullptr;
 
-  AudioClipPtr bgm;
-  AudioClipPtr buttonSound;
-  Handle<AudioSource> bgmAudio;
-  Handle<AudioSource> buttonAudio;
-  float bgmVolume = 1.0f;
-  float effectVolume = 1.0f;
-  float bgmVolumeMultiply = 1.0f;
-  float effectVolumeMultiply = 1.0f;
-  float spatialBlendMultiply = 1.0f;
-  bool isPlayOnAwake = true;
-  float bgmInterval = 5.0f;
-  int32_t maxAudioPoolCount = 20;
-  ObjectHandle soundPrefab;
-  std::vector<Handle<AudioSource>> loopAudios;
   Handle<Button> audioButton;
   Handle<Image> audioEnabled;
   Handle<Image> audioDisabled;
@@ -62,19 +42,9 @@ class SoundManagerBase : public Component {
   SoundManagerBase(const SoundManagerBase&) = delete;
   SoundManagerBase& operator=(const SoundManagerBase&) = delete;
 
-  float BGMVolume() const { return bgmVolume * bgmVolumeMultiply; }
-  float EffectVolume() const { return effectVolume * effectVolumeMultiply; }
-
-  void ChangeBgmVolume(float bgmVolume, bool isZeroMute);
-  void ChangeEffectVolume(float effectVolume);
-  void PlayButtonSound();
-  void MuteBGM(bool isMute);
-  void PlayMainBgm();
   void ChangeBGM(const AudioClipPtr& audioClip);
-  // `position` and `isDistanceMute` are accepted for the same calls as
-  // SoundManager's and not used.
-  AudioSource* SetAndPlaySound(const AudioClipPtr& clip, Vector3 position, bool isDistanceMute = false,
-                               float pitchOffset = 0.0f, float spatialBlend = 0.0f, float volumeOffset = 0.0f);
+  // `position` and `isDistanceMute` (here and in SetAndPlaySound) are
+  // accepted for the same calls as SoundManager's and not used.
   AudioSource* SetAndPlayLoopSound(const AudioClipPtr& clip, Vector3 position, bool isDistanceMute = false,
                                    float pitchOffset = 0.0f, float spatialBlend = 0.0f, float volumeOffset = 0.0f);
   // The on/off button's click.
@@ -88,13 +58,8 @@ class SoundManagerBase : public Component {
  private:
   PreferenceStore& Preferences() const;
   void ShowSwitch();
-  void StartRepeat();
-  void StopRepeat();
-  Routine RepeatBgm();
 
-  RoutineHandle repeat_;
   ListenerId buttonListener_;
-  sound::PitchRandom pitchRandom_{sound::kPitchSeed};
 };
 
 }  // namespace leapgrid
