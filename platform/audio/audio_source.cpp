@@ -70,12 +70,17 @@ void AudioSource::StopOneShots() {
   oneShots_.clear();
 }
 
-void AudioSource::Play() {
-  if (!clip_) return;
+bool AudioSource::CanPlay(const AudioClipPtr& clip) const {
+  if (!clip) return false;
   if (!isActiveAndEnabled()) {
     log::Warning("AudioSource " + name() + ": cannot play while inactive or disabled");
-    return;
+    return false;
   }
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!CanPlay(clip_)) return;
   double now = Now();
   Advance(now);
   if (state_ == State::Paused) {
@@ -94,11 +99,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
     Play();
     return;
   }
-  if (!clip_) return;
-  if (!isActiveAndEnabled()) {
-    log::Warning("AudioSource " + name() + ": cannot play while inactive or disabled");
-    return;
-  }
+  if (!CanPlay(clip_)) return;
   double now = Now();
   Advance(now);
   StopVoice();
@@ -108,11 +109,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
-  if (!clip) return;
-  if (!isActiveAndEnabled()) {
-    log::Warning("AudioSource " + name() + ": cannot play while inactive or disabled");
-    return;
-  }
+  if (!CanPlay(clip)) return;
   double now = Now();
   Advance(now);
   OneShot shot{AudioOutput::NextVoiceId(), clip, volumeScale, 0.0f};

@@ -83,6 +83,8 @@ class AudioSource : public Component {
   };
 
   double Now() const;
+  // False without a clip, and (logged) while inactive or disabled.
+  bool CanPlay(const AudioClipPtr& clip) const;
   VoiceState MakeState(float volumeScale, bool looping, float position) const;
   void StartVoice(double now);
   void StopVoice();
