@@ -84,6 +84,15 @@ void Scene::Place(GameObject& object, Vector3 position, float rotation) {
 }
 
 GameObject* Scene::Instantiate(std::string_view prefabName, Transform* parent) {
+  return BuildPrefab(prefabName, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(std::string_view prefabName, Vector3 position, float rotation, Transform* parent) {
+  return BuildPrefab(prefabName, parent, [&](GameObject& root) { Place(root, position, rotation); });
+}
+
+GameObject* Scene::BuildPrefab(std::string_view prefabName, Transform* parent,
+                               const std::function<void(GameObject&)>& beforeWake) {
   const PrefabRegistry::Builder* found = engine_->prefabs().Find(prefabName);
   if (!found) {
     log::Error("Prefab not found: " + std::string(prefabName));
@@ -95,21 +104,7 @@ GameObject* Scene::Instantiate(std::string_view prefabName, Transform* parent) {
   ConstructionScope scope([this] { EndConstruction(); });
   GameObject& root = MakeObject(std::string(prefabName), parent);
   builder(root);
-  return &root;
-}
-
-GameObject* Scene::Instantiate(std::string_view prefabName, Vector3 position, float rotation, Transform* parent) {
-  const PrefabRegistry::Builder* found = engine_->prefabs().Find(prefabName);
-  if (!found) {
-    log::Error("Prefab not found: " + std::string(prefabName));
-    return nullptr;
-  }
-  PrefabRegistry::Builder builder = *found;
-  BeginConstruction();
-  ConstructionScope scope([this] { EndConstruction(); });
-  GameObject& root = MakeObject(std::string(prefabName), parent);
-  builder(root);
-  Place(root, position, rotation);
+  if (beforeWake) beforeWake(root);
   return &root;
 }
 

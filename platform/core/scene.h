@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,6 +139,10 @@ class Scene {
   Scene(Engine& engine, std::string name);
 
   GameObject& MakeObject(std::string name, Transform* parent);
+  // Builds a registered prefab; `beforeWake` (may be empty) runs on the root
+  // after the builder and before anything of the tree wakes.
+  GameObject* BuildPrefab(std::string_view prefabName, Transform* parent,
+                          const std::function<void(GameObject&)>& beforeWake);
   GameObject& CloneTree(const GameObject& original, Transform* parent, class CloneMap& map);
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
