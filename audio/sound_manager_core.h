@@ -108,8 +108,8 @@ class SoundManagerCore : public Component {
   void StartRepeat();
   void StopRepeat();
   // Called as the repeat routine starts: a manager whose settings want the
-  // music played once or looped by the source plays it so and returns true;
-  // the routine then ends at once.
+  // music played once or looped by the source plays it so and returns true,
+  // as it does when there is nothing to repeat; the routine then ends at once.
   virtual bool PlayWithoutRepeat() { return false; }
 
   // Called for every effect source before it plays, with the position and

@@ -1,6 +1,6 @@
-// What the two sound managers share: the effect source template, taking a
-// source from the pool "Sound" (or a copy of its own beyond the pool limit)
-// and the pitch spread.
+// Effect source helpers under SoundManagerCore: the effect source template,
+// taking a source from the pool "Sound" (or a copy of its own beyond the pool
+// limit) and the pitch spread.
 #pragma once
 
 #include <cstdint>
