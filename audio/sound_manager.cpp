@@ -9,13 +9,13 @@ namespace leapgrid {
 
 void SoundManager::Awake() {
   MakeSoundPrefab();
-  Instance = this;
+  SingleInstance::Awake();
   TakeButtonAndMusicSources();
   paintAudio = TakeSource("PaintAudio", paintSound).source;
 }
 
 void SoundManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  SingleInstance::OnDestroy();
 }
 
 void SoundManager::Update() {

@@ -22,16 +22,15 @@
 #include "platform/audio/audio_source.h"
 #include "platform/base/vector.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/tween.h"
 
 namespace leapgrid {
 
-class SoundManager : public SoundManagerCore {
+class SoundManager : public SingleInstance<SoundManager, SoundManagerCore> {
  public:
   // The fade of a music change.
   static constexpr float kBgmFadeSeconds = 2.0f;
-
-  static inline SoundManager* Instance = nullptr;
 
   bool isBgmLoop = true;
   bool isBgmFade = true;

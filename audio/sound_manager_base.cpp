@@ -11,7 +11,7 @@ namespace leapgrid {
 
 void SoundManagerBase::Awake() {
   MakeSoundPrefab();
-  Instance = this;
+  SingleInstance::Awake();
   TakeButtonAndMusicSources();
 }
 
@@ -26,7 +26,7 @@ void SoundManagerBase::Start() {
 
 void SoundManagerBase::OnDestroy() {
   if (Button* button = audioButton.Get()) button->onClick.Remove(buttonListener_);
-  if (Instance == this) Instance = nullptr;
+  SingleInstance::OnDestroy();
 }
 
 PreferenceStore& SoundManagerBase::Preferences() const {

@@ -19,6 +19,7 @@
 #include "platform/base/vector.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 
 namespace leapgrid {
 
@@ -26,10 +27,8 @@ class Button;
 class Image;
 class PreferenceStore;
 
-class SoundManagerBase : public SoundManagerCore {
+class SoundManagerBase : public SingleInstance<SoundManagerBase, SoundManagerCore> {
  public:
-  static inline SoundManagerBase* Instance = nullptr;
-
   Handle<Button> audioButton;
   Handle<Image> audioEnabled;
   Handle<Image> audioDisabled;
