@@ -11,6 +11,7 @@
 
 #include "level/json_fields.h"
 #include "platform/core/resources.h"
+#include "play/tile_templates.h"
 
 namespace leapgrid {
 namespace {
@@ -97,6 +98,11 @@ TileItemSO ParseTileItemSO(std::string_view json, std::string_view source) {
     }
     if (item.isBrush) {
       if (item.id == 0) throw PlayAssetError(fmt::format("{}: {} uses brush id 0", source, TileTypeName(item.tileType)));
+      // A cell keeps its brush id in 16 bits.
+      if (item.id < 0 || item.id > 0xFFFF) {
+        throw PlayAssetError(fmt::format("{}: {} has brush id {}, outside 1..65535", source,
+                                         TileTypeName(item.tileType), item.id));
+      }
       if (!brushIds.insert(item.id).second) {
         throw PlayAssetError(fmt::format("{}: brush id {} is used twice", source, item.id));
       }
@@ -104,6 +110,13 @@ TileItemSO ParseTileItemSO(std::string_view json, std::string_view source) {
       if (item.id < 0 || item.id >= kEmptyTileId) {
         throw PlayAssetError(fmt::format("{}: {} has tile id {}, outside 0..65534", source,
                                          TileTypeName(item.tileType), item.id));
+      }
+      // The ground brush draws with tiles of its own; a plain tile among them would be drawn as ground.
+      if (item.id >= play_templates::kGroundTileBase &&
+          item.id < play_templates::kGroundTileBase + play_templates::kGroundTileCount) {
+        throw PlayAssetError(fmt::format("{}: {} has tile id {}, which the ground brush draws with ({}..{})", source,
+                                         TileTypeName(item.tileType), item.id, play_templates::kGroundTileBase,
+                                         play_templates::kGroundTileBase + play_templates::kGroundTileCount - 1));
       }
       if (!tileIds.insert(item.id).second) {
         throw PlayAssetError(fmt::format("{}: tile id {} is used twice", source, item.id));

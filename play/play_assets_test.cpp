@@ -48,6 +48,11 @@ TEST(PlayAssets, BadCataloguesAreRefusedWithTheReason) {
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 4}, {\"tileType\": 5, \"id\": 4}]}", "tile id 4"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 1, \"id\": 0, \"isBrush\": true}]}", "brush id 0"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 65535}]}", "65535"},
+      // A cell stores a brush id in 16 bits; a larger or negative one would name another brush.
+      {"{\"version\": 1, \"data\": [{\"tileType\": 1, \"id\": 65537, \"isBrush\": true}]}", "brush id 65537"},
+      {"{\"version\": 1, \"data\": [{\"tileType\": 1, \"id\": -1, \"isBrush\": true}]}", "brush id -1"},
+      // The ground brush draws its own tiles 1000 to 1015; a plain tile there would be drawn as ground.
+      {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 1007}]}", "tile id 1007"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 4, \"rotateUnit\": 4}]}", "rotate unit"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": \"four\"}]}", "\"id\""},
       {"not json", "not valid JSON"},

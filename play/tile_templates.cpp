@@ -366,7 +366,7 @@ RuleBrush GroundBrush(const TileItem& item) {
   brush.name = std::string(TileTypeName(item.tileType));
   brush.neighbourhood = RuleBrush::Neighbourhood::Four;
   constexpr uint8_t kSides[4] = {kNorth, kEast, kSouth, kWest};
-  for (int shape = 0; shape < 16; ++shape) {
+  for (int shape = 0; shape < kGroundTileCount; ++shape) {
     uint8_t neighbours = 0;
     for (int side = 0; side < 4; ++side) {
       if ((shape & (1 << side)) != 0) neighbours = static_cast<uint8_t>(neighbours | kSides[side]);
@@ -385,7 +385,7 @@ std::shared_ptr<const TileSet> BuildTileSet(const std::vector<TileItem>& catalog
     const std::string name(TileTypeName(item.tileType));
     if (item.isBrush) {
       tileSet->AddBrush(static_cast<uint16_t>(item.id), GroundBrush(item));
-      for (int shape = 0; shape < 16; ++shape) {
+      for (int shape = 0; shape < kGroundTileCount; ++shape) {
         tileSet->AddTile(static_cast<uint16_t>(kGroundTileBase + shape),
                          {name + "_" + std::to_string(shape), {}, item.tileType == TileType::Ground});
       }

@@ -57,6 +57,7 @@ std::string_view TemplateFor(TileType type);
 // The ground brush draws tile kGroundTileBase + n, n being the 4-neighbour
 // shape 0 to 15 (bit 0 ground above, 1 right, 2 below, 3 left).
 inline constexpr int kGroundTileBase = 1000;
+inline constexpr int kGroundTileCount = 16;
 
 }  // namespace play_templates
 
