@@ -239,6 +239,20 @@ class GameTools {
   // addresses only).
   static void OpenURL(std::string_view url);
 
+  // --- Mail (game_tools_mail.cpp) -------------------------------------------
+
+  // Sends one plain mail from `sender` to `receiver` through the SMTP server
+  // `host` on the standard port, switching to TLS with the certificate
+  // checked and logging in as `sender`; waits for the result. On success logs
+  // "send email success" and runs `onSendSuccess`. Any failure throws
+  // smtp::MailError to the caller; the password is never logged.
+  static void SendEmail(std::string_view host, std::string_view sender, std::string_view receiver,
+                        std::string_view password, std::string_view title, std::string_view text,
+                        const std::function<void()>& onSendSuccess = nullptr);
+  // The same with the default mail settings of the build.
+  static void SendEmail(std::string_view title, std::string_view text,
+                        const std::function<void()>& onSendSuccess = nullptr);
+
   // --- Pointer, coordinates and UI events (game_tools_ui.cpp) --------------
   // Screen positions are pixels from the lower-left corner, y up.
 

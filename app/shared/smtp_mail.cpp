@@ -1,0 +1,123 @@
+#include "app/shared/smtp_mail.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "platform/base/base64.h"
+
+namespace leapgrid::smtp {
+namespace {
+
+constexpr size_t kBase64Line = 76;
+
+void CheckAddress(std::string_view what, std::string_view address) {
+  const bool bad = address.empty() || address.find_first_of(" \t\r\n<>") != std::string_view::npos;
+  if (bad) throw MailError(fmt::format("mail {} address \"{}\" is not an address", what, address));
+}
+
+void CheckHost(std::string_view host) {
+  const bool bad = host.empty() || host.find_first_of(" \t\r\n/?#@\\") != std::string_view::npos;
+  if (bad) throw MailError(fmt::format("mail server \"{}\" is not a host name", host));
+}
+
+std::string Base64Of(std::string_view text) {
+  return Base64Encode(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// The title on one line, in RFC 2047 form when it is not plain ASCII.
+std::string SubjectOf(std::string_view title) {
+  std::string line(title);
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? line : "=?UTF-8?B?" + Base64Of(line) + "?=";
+}
+
+struct Upload {
+  std::string_view data;
+  size_t sent = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
+  auto* upload = static_cast<Upload*>(user);
+  const size_t n = std::min(size * count, upload->data.size() - upload->sent);
+  std::memcpy(buffer, upload->data.data() + upload->sent, n);
+  upload->sent += n;
+  return n;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+template <typename T>
+void SetOption(CURL* curl, CURLoption option, T value) {
+  const CURLcode code = curl_easy_setopt(curl, option, value);
+  if (code != CURLE_OK) throw MailError(fmt::format("mail set-up failed: {}", curl_easy_strerror(code)));
+}
+
+}  // namespace
+
+std::string BuildMessage(const Mail& mail) {
+  CheckAddress("sender", mail.sender);
+  CheckAddress("receiver", mail.receiver);
+  std::string message = fmt::format(
+      "From: <{}>\r\nTo: <{}>\r\nSubject: {}\r\nMIME-Version: 1.0\r\n"
+      "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n",
+      mail.sender, mail.receiver, SubjectOf(mail.title));
+  const std::string body = Base64Of(mail.text);
+  for (size_t i = 0; i < body.size(); i += kBase64Line) {
+    message.append(body, i, kBase64Line);
+    message += "\r\n";
+  }
+  return message;
+}
+
+void Send(std::string_view host, int32_t port, std::string_view password, const Mail& mail) {
+  CheckHost(host);
+  const std::string message = BuildMessage(mail);
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) throw MailError("mail set-up failed: no connection handle");
+  CURL* c = curl.get();
+  const std::string url = fmt::format("smtp://{}:{}", host, port);
+  const std::string from = fmt::format("<{}>", mail.sender);
+  const std::string to = fmt::format("<{}>", mail.receiver);
+  const std::string login(mail.sender);
+  const std::string secret(password);
+  std::unique_ptr<curl_slist, ListDeleter> receivers(curl_slist_append(nullptr, to.c_str()));
+  if (!receivers) throw MailError("mail set-up failed: no receiver list");
+  Upload upload{message};
+  char error[CURL_ERROR_SIZE] = "";
+
+  SetOption(c, CURLOPT_URL, url.c_str());
+  SetOption(c, CURLOPT_PROTOCOLS_STR, "smtp");
+  // STARTTLS or nothing: the login must not travel in the clear.
+  SetOption(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  SetOption(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  SetOption(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  SetOption(c, CURLOPT_USERNAME, login.c_str());
+  SetOption(c, CURLOPT_PASSWORD, secret.c_str());
+  SetOption(c, CURLOPT_MAIL_FROM, from.c_str());
+  SetOption(c, CURLOPT_MAIL_RCPT, receivers.get());
+  SetOption(c, CURLOPT_READFUNCTION, &ReadUpload);
+  SetOption(c, CURLOPT_READDATA, &upload);
+  SetOption(c, CURLOPT_UPLOAD, 1L);
+  SetOption(c, CURLOPT_TIMEOUT, kTimeoutSeconds);
+  SetOption(c, CURLOPT_NOSIGNAL, 1L);
+  SetOption(c, CURLOPT_ERRORBUFFER, error);
+
+  const CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK) {
+    const char* why = error[0] != '\0' ? error : curl_easy_strerror(code);
+    throw MailError(fmt::format("mail to {} through {} failed: {}", mail.receiver, host, why));
+  }
+}
+
+}  // namespace leapgrid::smtp
