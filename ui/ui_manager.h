@@ -168,6 +168,9 @@ class UiManager : public UiManagerBase<UiManager> {
   // The start screen's source buttons: reset the browser around the change.
   void SelectSource(LevelType levelType);
   void ShowBrowser();
+
+  // Counts the aborts of the transition, so a step that outlives one can tell.
+  uint32_t loadingRun_ = 0;
 };
 
 }  // namespace leapgrid

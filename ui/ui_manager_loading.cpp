@@ -129,10 +129,14 @@ void UiManager::OnLoadingGrown() {
     if (likeWaitTweener) likeWaitTweener->Restart();
     return;
   }
+  const uint32_t run = loadingRun_;
   if (onLoadingComplete) {
     Callback complete = onLoadingComplete;
     complete();
   }
+  // The action may have aborted the transition (leaving the level); an
+  // aborted cover stays idle instead of shrinking into the next transition.
+  if (run != loadingRun_) return;
   HideLoadingPanel();
 }
 
@@ -162,6 +166,7 @@ void UiManager::OnLoadingShrunk() {
 
 void UiManager::CloseLoadingPanel() {
   log::Info("CloseLoadingPanel");
+  ++loadingRun_;
   if (loadingTweener1) loadingTweener1->Rewind();
   if (loadingTweener2) loadingTweener2->Rewind();
   onLoadingComplete = nullptr;
@@ -209,11 +214,14 @@ void UiManager::Vote(int32_t direction) {
 
 Routine UiManager::CloseGameEndLikeDelay(float waitTime) {
   SetActive(gameEndLikeStopTouch, true);
+  const uint32_t run = loadingRun_;
   if (isGameEndLikeClicked) {
     co_await WaitForSecondsRealtime{waitTime};
   } else {
     co_await NextFrame();
   }
+  // Aborted while waiting: the cover is already down and idle.
+  if (run != loadingRun_) co_return;
   SetActive(loadingText, true);
   SetActive(gameEndLike, false);
   HideLoadingPanel();

@@ -165,6 +165,43 @@ TEST_F(UiManagerTest, CloseAbortsWithoutRunningTheAction) {
   EXPECT_EQ(completed, 0);
 }
 
+// What the cover leads to may abort the transition itself (leaving a level
+// from the last level of a list): the aborted cover never shrinks later, so
+// the next transition keeps its lock, its pause and its like prompt.
+TEST_F(UiManagerTest, TransitionAbortedByItsActionLeavesTheNextOneAlone) {
+  ui->ShowLoadingPanel([this] { ui->CloseLoadingPanel(); }, false);
+  Grow();
+  EXPECT_FALSE(IsActive(ui->loadingPanel));
+  EXPECT_EQ(Held("Loading"), 0);
+
+  generator->mapData = Level(WinGrid(), "12");
+  ui->ShowLoadingPanel({}, true);
+  Seconds(0.5 + 0.8 + 0.1);  // past the end of a shrink the aborted cover would have run
+  EXPECT_TRUE(IsActive(ui->loadingPanel));
+  EXPECT_TRUE(IsActive(ui->gameEndLike));
+  EXPECT_FLOAT_EQ(ui->loadingPanel->transform().localScale().x, 1.0f);
+  EXPECT_EQ(Held("Loading"), 1);
+  EXPECT_EQ(Paused("Loading"), 1);
+}
+
+// Aborted while the like prompt closes after a vote: the closing step that
+// was waiting does not uncover the next transition.
+TEST_F(UiManagerTest, TransitionAbortedWhileThePromptClosesStaysAborted) {
+  generator->mapData = Level(WinGrid(), "12");
+  ui->ShowLoadingPanel({}, true);
+  Grow();
+  ASSERT_TRUE(Click("Canvas/LoadingPanel/GameEndLike/GameEndLikeButton")) << driver.lastFailure();
+  ui->CloseLoadingPanel();
+
+  GameDataManager::likeDic.clear();
+  ui->ShowLoadingPanel({}, true);
+  Seconds(0.5 + 0.8 + 0.1);
+  EXPECT_TRUE(IsActive(ui->gameEndLike));
+  EXPECT_FLOAT_EQ(ui->loadingPanel->transform().localScale().x, 1.0f);
+  EXPECT_EQ(Held("Loading"), 1);
+  EXPECT_EQ(Paused("Loading"), 1);
+}
+
 struct PromptCase {
   const char* name;
   const char* levelId;  // nullptr: no id
