@@ -96,6 +96,12 @@ TileItemSO ParseTileItemSO(std::string_view json, std::string_view source) {
     if (!kinds.insert(item.tileType).second) {
       throw PlayAssetError(fmt::format("{}: {} is listed twice", source, TileTypeName(item.tileType)));
     }
+    // The tile set draws every brush as ground and places objects only for plain tiles.
+    const bool isGround = item.tileType == TileType::Ground;
+    if (item.isBrush != isGround) {
+      throw PlayAssetError(fmt::format("{}: {} must be {}", source, TileTypeName(item.tileType),
+                                       isGround ? "a brush" : "a plain tile"));
+    }
     if (item.isBrush) {
       if (item.id == 0) throw PlayAssetError(fmt::format("{}: {} uses brush id 0", source, TileTypeName(item.tileType)));
       // A cell keeps its brush id in 16 bits.

@@ -53,6 +53,9 @@ TEST(PlayAssets, BadCataloguesAreRefusedWithTheReason) {
       {"{\"version\": 1, \"data\": [{\"tileType\": 1, \"id\": -1, \"isBrush\": true}]}", "brush id -1"},
       // The ground brush draws its own tiles 1000 to 1015; a plain tile there would be drawn as ground.
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 1007}]}", "tile id 1007"},
+      // Brushes draw ground and place no objects: ground must be one, nothing else may.
+      {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 2, \"isBrush\": true}]}", "Spike must be a plain tile"},
+      {"{\"version\": 1, \"data\": [{\"tileType\": 1, \"id\": 5}]}", "Ground must be a brush"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": 4, \"rotateUnit\": 4}]}", "rotate unit"},
       {"{\"version\": 1, \"data\": [{\"tileType\": 4, \"id\": \"four\"}]}", "\"id\""},
       {"not json", "not valid JSON"},
