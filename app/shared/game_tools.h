@@ -172,6 +172,11 @@ class GameTools {
   static void CopyFile(const std::filesystem::path& oldFullPath, const std::filesystem::path& newFullPath);
   // Every byte of the file.
   static std::vector<uint8_t> ReadPNG(const std::filesystem::path& path);
+  // Address forms of the build's data folder ("jar:file://" + folder +
+  // "!/assets/", the form a phone package uses) and of the persistent data
+  // folder ("file://" + folder + "/").
+  static std::string StreamFilePath();
+  static std::string PersistentDataPath();
 
   // --- Geometry on the x-z plane -------------------------------------------
 

@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "app/shared/game_tools.h"
+#include "platform/services/content_root.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/data_folder.h"
 
 namespace leapgrid {
 namespace {
@@ -52,5 +54,9 @@ std::vector<uint8_t> GameTools::ReadPNG(const std::filesystem::path& path) {
   const std::string bytes = ReadAll<std::string>(path);
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
+
+std::string GameTools::StreamFilePath() { return "jar:file://" + ContentRoot().generic_string() + "!/assets/"; }
+
+std::string GameTools::PersistentDataPath() { return "file://" + leapgrid::PersistentDataPath().generic_string() + "/"; }
 
 }  // namespace leapgrid

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "app/shared/game_tools.h"
+#include "platform/services/content_root.h"
+#include "platform/store/data_folder.h"
 
 namespace leapgrid {
 namespace {
@@ -61,6 +63,13 @@ TEST_F(GameToolsFilesTest, FailuresNameThePathAndLeaveFilesAlone) {
   EXPECT_THROW(GameTools::WriteFile(dir / "taken", "text"), FileError);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "inside"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(GameToolsFilesTest, FolderAddressesWrapTheFolders) {
+  // Nothing else in this program uses the data folder, so it is left here.
+  SetPersistentDataPath(dir);
+  EXPECT_EQ(GameTools::PersistentDataPath(), "file://" + dir.generic_string() + "/");
+  EXPECT_EQ(GameTools::StreamFilePath(), "jar:file://" + ContentRoot().generic_string() + "!/assets/");
 }
 
 }  // namespace
