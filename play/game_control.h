@@ -210,6 +210,8 @@ class GameControl : public GameControlBase<GameControl> {
   void ReportChangedName();
 
   void StartGameStartRoutine();
+  // Drops the delayed GameStart of a restart, if one is waiting.
+  void CancelPendingGameStart();
   void StopStartRoutines();
   Routine GameStartRoutine();
   Routine PlayerStartRoutine();

@@ -82,8 +82,7 @@ void GameControl::CheckPlayerHealth(Callback onOk, Callback onNoHealth) {
       },
       [this, self, onNoHealth] {
         if (!self.Get()) return;
-        if (gameStartPending_) StopCoroutine(gameStartRoutine_);
-        gameStartPending_ = false;
+        CancelPendingGameStart();
         UiManager* current = UiManager::Instance;
         if (!current) return;
         current->ShowTips(ReplaceSampleNumber(GameTools::GetTranslation(kHealthTip),

@@ -136,6 +136,9 @@ void GameControl::GameRestart() {
 void GameControl::SkipToNextMap() {
   isGameEnd = true;
   isRestart = false;
+  // A rebuild still pending from a death would start the level a second time
+  // and hold its pause with no start tap left to release it.
+  CancelPendingGameStart();
   GameTools::GameResume(kGameStartWait);
   if (Player* character = player.Get()) character->gameObject().SetActive(false);
   MapGenerator* generator = mapGenerator.Get();
@@ -204,6 +207,8 @@ void GameControl::OnLevelBackButtonClick() {
 void GameControl::PlayRecord() {
   isRestart = true;
   isPlayRecored = true;
+  // The transition restarts the level; a rebuild still pending from a death must not.
+  CancelPendingGameStart();
   GameTools::GameResume(kGameStartWait);
   if (UiManager* ui = UiManager::Instance) ui->ShowLoadingPanel([this] { GameStart(); }, false);
   // The replay runs at 80 % speed.
@@ -264,6 +269,11 @@ void GameControl::StartGameStartRoutine() {
   if (gameStartPending_) StopCoroutine(gameStartRoutine_);
   gameStartPending_ = true;
   gameStartRoutine_ = StartCoroutine(GameStartRoutine());
+}
+
+void GameControl::CancelPendingGameStart() {
+  if (gameStartPending_) StopCoroutine(gameStartRoutine_);
+  gameStartPending_ = false;
 }
 
 void GameControl::StopStartRoutines() {

@@ -95,6 +95,23 @@ TEST_F(GameControlReplayTest, FailedReplayOfAnOwnLevelShowsNoTip) {
   EXPECT_EQ(GameDataManager::appData.adsVoucherCount, 0);
 }
 
+// Asking for the replay in the half second between a death and the rebuild:
+// the level is started once, by the replay.
+TEST_F(GameControlReplayTest, ReplayAskedDuringTheRestartDelayStartsTheLevelOnce) {
+  BuildAndStart();
+  generator->defaultMapList = {Level(DeathGrid())};
+  StartLevel(LevelType::Default, 0);
+  ASSERT_TRUE(Click("Canvas/LevelPanel/StartButton")) << driver.lastFailure();
+  ASSERT_TRUE(RunUntil([this] { return control->isGameEnd; }));
+  ASSERT_TRUE(control->isGameStartPending());
+  StartReplay();
+  EXPECT_EQ(GameDataManager::defalutLevelDataDic[0].tryCount, 2) << "the first start and the replay's";
+  EXPECT_TRUE(player()->isStartMove);
+  Seconds(1.0);
+  EXPECT_FALSE(ui->IsStopTouch());
+  EXPECT_FALSE(GameTools::IsPause());
+}
+
 TEST_F(GameControlReplayTest, BackButtonEndsReplayMode) {
   BuildAndStart();
   UseLevel(WinGrid(12));

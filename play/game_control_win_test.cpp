@@ -164,6 +164,25 @@ TEST_F(GameControlWinTest, SkipUnlocksTheNextBuiltInLevelAndStartsIt) {
   EXPECT_FALSE(GameTools::IsPause());
 }
 
+// Skipping in the half second between a death and the rebuild: only the
+// skip's start happens, so one start tap runs the skipped-to level.
+TEST_F(GameControlWinTest, SkipDuringTheRestartDelayStartsTheNextLevelOnce) {
+  BuildAndStart();
+  generator->defaultMapList = {Level(DeathGrid()), Level(WinGrid())};
+  StartLevel(LevelType::Default, 0);
+  TapStart();
+  ASSERT_TRUE(WaitForEnd());
+  ASSERT_TRUE(control->isGameStartPending());
+  control->SkipToNextMap();
+  WaitForCover();
+  Seconds(1.5);
+  EXPECT_EQ(generator->mapIndex, 1);
+  TapStart();
+  EXPECT_FALSE(GameTools::IsPause()) << "no start is left holding the pause";
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(GameDataManager::defalutLevelDataDic[1].isPassed);
+}
+
 TEST_F(GameControlWinTest, NextMapStopsAtTheEndOfEachSourceList) {
   BuildAndStart();
   generator->defaultMapList.assign(3, Level(WinGrid()));
