@@ -42,7 +42,10 @@ TileGrid ReadGridText(std::string_view text) {
   if (lines.empty()) return TileGrid();
   const auto width = static_cast<int32_t>(SplitNonEmpty(lines[0], ',').size());
   const auto height = static_cast<int32_t>(lines.size());
-  TileGrid grid(width, height);
+  // The codes are gathered row by row before the grid is made: a wide first
+  // line over many short ones must fail on its second line, not allocate
+  // width x height cells first.
+  std::vector<int32_t> codes;
   for (int32_t y = 0; y < height; ++y) {
     const std::vector<std::string_view> entries = SplitNonEmpty(lines[y], ',');
     if (static_cast<int32_t>(entries.size()) < width) {
@@ -56,8 +59,13 @@ TileGrid ReadGridText(std::string_view text) {
         throw LevelFormatError(
             fmt::format("grid text line {} entry {}: {} {}", y, x, QuoteForMessage(entries[x]), why));
       }
-      grid(x, y) = *code;
+      codes.push_back(*code);
     }
+  }
+  TileGrid grid(width, height);
+  size_t next = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) grid(x, y) = codes[next++];
   }
   return grid;
 }

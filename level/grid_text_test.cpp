@@ -123,6 +123,22 @@ TEST(GridTextTest, BadTextFailsNamingThePlace) {
   EXPECT_EQ(ReadGridText("-2147483648,2147483647,")(0, 0), INT32_MIN);
 }
 
+TEST(GridTextTest, AWideFirstLineOverManyShortLinesFailsWithoutAHugeGrid) {
+  // Under half a megabyte of text (about a kilobyte packed) whose size from
+  // the first line and the line count would be 10^10 cells.
+  constexpr int kSide = 100000;
+  std::string text;
+  for (int i = 0; i < kSide; ++i) text += "1,";
+  for (int i = 1; i < kSide; ++i) text += "\n1";
+  try {
+    ReadGridText(text);
+    ADD_FAILURE() << "read";
+  } catch (const LevelFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 1 has 1 entry, fewer than the 100000 of line 0"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(GridTextTest, AFailedReadKeepsTheRecordsGrid) {
   MapData level;
   level.MapTildDatasFromStr(WorkedExampleText());
