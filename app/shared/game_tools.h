@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -222,6 +223,16 @@ class GameTools {
   // True with the entry's value in `value`, or false with `defaultValue`.
   template <typename Map, typename K, typename V>
   static bool TryGetValue(const Map& map, const K& key, const V& defaultValue, V& value);
+  // A new record made by its constructor without arguments with every field
+  // copied over. Fields that hold objects by pointer (shared_ptr, handles)
+  // share them with the source; the copy never owns a second object.
+  template <typename T>
+    requires std::default_initializable<T> && std::copy_constructible<T>
+  static T DeepCloneObject(const T& source);
+  // A new list of such copies, in order.
+  template <typename T>
+    requires std::default_initializable<T> && std::copy_constructible<T>
+  static std::vector<T> DeepCloneList(const std::vector<T>& list);
   // Removes every absent entry (null pointers, empty optionals), keeping the
   // order of the rest; returns the list.
   template <typename T>

@@ -103,6 +103,23 @@ bool GameTools::TryGetValue(const Map& map, const K& key, const V& defaultValue,
   return true;
 }
 
+template <typename T>
+  requires std::default_initializable<T> && std::copy_constructible<T>
+T GameTools::DeepCloneObject(const T& source) {
+  T copy{};
+  copy = source;
+  return copy;
+}
+
+template <typename T>
+  requires std::default_initializable<T> && std::copy_constructible<T>
+std::vector<T> GameTools::DeepCloneList(const std::vector<T>& list) {
+  std::vector<T> copies;
+  copies.reserve(list.size());
+  for (const T& item : list) copies.push_back(DeepCloneObject(item));
+  return copies;
+}
+
 namespace game_tools_detail {
 
 template <typename T>

@@ -131,5 +131,29 @@ TEST(GameToolsClearListNullItem, RemovesAbsentEntriesKeepingOrder) {
   EXPECT_EQ(GameTools::ClearListNullItem(optionals), (std::vector<std::optional<int>>{0, 4}));
 }
 
+struct ClonedRecord {
+  int32_t count = 7;
+  std::string title = "new";
+  std::shared_ptr<std::vector<int32_t>> ticks = std::make_shared<std::vector<int32_t>>();
+};
+
+TEST(GameToolsDeepClone, CopiesValuesAndSharesObjects) {
+  ClonedRecord source;
+  source.count = 3;
+  source.title = "Level 3";
+  source.ticks->push_back(35);
+  ClonedRecord copy = GameTools::DeepCloneObject(source);
+  EXPECT_EQ(copy.count, 3);
+  EXPECT_EQ(copy.title, "Level 3");
+  EXPECT_EQ(copy.ticks, source.ticks) << "objects are shared, not copied";
+  source.title = "changed";
+  EXPECT_EQ(copy.title, "Level 3");
+
+  const std::vector<ClonedRecord> copies = GameTools::DeepCloneList(std::vector<ClonedRecord>{source, copy});
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].title, "changed");
+  EXPECT_EQ(copies[1].title, "Level 3");
+}
+
 }  // namespace
 }  // namespace leapgrid
