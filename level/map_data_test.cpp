@@ -225,6 +225,19 @@ TEST(MapDataTest, JsonMissingKeysKeepDefaultsAndBadGridsFail) {
   EXPECT_THROW(json::parse(R"({"mapTileDatas": [[1, 2], [3]]})").get<MapData>(), JsonFieldError);
   EXPECT_THROW(json::parse(R"({"mapTileDatas": [[1, "a"]]})").get<MapData>(), JsonFieldError);
   EXPECT_THROW(json::parse(R"({"mapRecord": {"tick": [1, null]}})").get<MapData>(), JsonFieldError);
+
+  // A long first column over many short ones is refused before a grid of
+  // their product (10^10 cells) is made.
+  json columns = json::array();
+  columns.push_back(std::vector<int32_t>(100000, 10));
+  for (int i = 1; i < 100000; ++i) columns.push_back(json::array({10}));
+  try {
+    json{{"mapTileDatas", columns}}.get<MapData>();
+    ADD_FAILURE() << "read";
+  } catch (const JsonFieldError& e) {
+    EXPECT_NE(std::string(e.what()).find("grid column 1 has 1 cells, column 0 has 100000"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(LevelEntriesTest, CatalogueAndBuiltInEntries) {

@@ -47,12 +47,16 @@ void Read(const BasicJson& j, TileGrid& out) {
   json_fields::ReadValue(j, columns);
   const auto width = static_cast<int32_t>(columns.size());
   const auto height = width == 0 ? 0 : static_cast<int32_t>(columns[0].size());
-  TileGrid grid(width, height);
+  // Every column is checked before the grid is made, so a long first column
+  // over many short ones cannot ask for their product in cells.
   for (int32_t x = 0; x < width; ++x) {
     if (static_cast<int32_t>(columns[x].size()) != height) {
       throw JsonFieldError(
           fmt::format("grid column {} has {} cells, column 0 has {}", x, columns[x].size(), height));
     }
+  }
+  TileGrid grid(width, height);
+  for (int32_t x = 0; x < width; ++x) {
     for (int32_t y = 0; y < height; ++y) grid(x, y) = columns[x][y];
   }
   out = std::move(grid);
