@@ -131,7 +131,9 @@ TEST(SmtpMail, MessageKeepsTheTitleOnOneHeaderLineAndTheBodyInBase64) {
   mail.title = "Hello\r\nBcc: someone@example.com";
   mail.text = "第一行\n.\nend";
   const std::string message = smtp::BuildMessage(mail);
-  EXPECT_NE(message.find("From: <maker@example.com>\r\nTo: <player@example.com>\r\n"), std::string::npos);
+  EXPECT_TRUE(message.starts_with("Date: ")) << message;
+  EXPECT_NE(message.find(" +0000\r\nFrom: <maker@example.com>\r\nTo: <player@example.com>\r\n"), std::string::npos)
+      << message;
   EXPECT_NE(message.find("\r\nSubject: Hello  Bcc: someone@example.com\r\n"), std::string::npos) << message;
   EXPECT_EQ(message.find("\r\nBcc:"), std::string::npos);
   const size_t body = message.find("\r\n\r\n");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <span>
 
@@ -35,6 +36,18 @@ std::string SubjectOf(std::string_view title) {
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? line : "=?UTF-8?B?" + Base64Of(line) + "?=";
+}
+
+// The RFC 5322 date of now, in UTC, without the locale's names.
+std::string DateNow() {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return fmt::format("{}, {:02} {} {} {:02}:{:02}:{:02} +0000", kDays[utc.tm_wday], utc.tm_mday, kMonths[utc.tm_mon],
+                     utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 struct Upload {
@@ -69,9 +82,9 @@ std::string BuildMessage(const Mail& mail) {
   CheckAddress("sender", mail.sender);
   CheckAddress("receiver", mail.receiver);
   std::string message = fmt::format(
-      "From: <{}>\r\nTo: <{}>\r\nSubject: {}\r\nMIME-Version: 1.0\r\n"
+      "Date: {}\r\nFrom: <{}>\r\nTo: <{}>\r\nSubject: {}\r\nMIME-Version: 1.0\r\n"
       "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n",
-      mail.sender, mail.receiver, SubjectOf(mail.title));
+      DateNow(), mail.sender, mail.receiver, SubjectOf(mail.title));
   const std::string body = Base64Of(mail.text);
   for (size_t i = 0; i < body.size(); i += kBase64Line) {
     message.append(body, i, kBase64Line);
