@@ -13,6 +13,7 @@ TEST_F(GameControlFlowTest, StartWaitsForTheTapThenRuns) {
 
   EXPECT_FALSE(control->isGameEnd);
   EXPECT_TRUE(GameTools::IsPause());
+  EXPECT_EQ(engine.time().timeScale(), 0.0f) << "the pause reason stops the engine's game time";
   EXPECT_TRUE(IsActive(ui->startTipText));
   ASSERT_NE(player(), nullptr);
   Frame(30);
@@ -24,6 +25,7 @@ TEST_F(GameControlFlowTest, StartWaitsForTheTapThenRuns) {
   TapStart();
   EXPECT_TRUE(player()->isStartMove);
   EXPECT_FALSE(GameTools::IsPause());
+  EXPECT_EQ(engine.time().timeScale(), 1.0f);
   EXPECT_FALSE(IsActive(ui->startTipText));
   EXPECT_FALSE(ui->startButton->gameObject().activeSelf());
   Frame(5);

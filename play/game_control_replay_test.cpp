@@ -32,6 +32,9 @@ TEST_F(GameControlReplayTest, ReplayRunsByItselfAtReducedSpeedAndIgnoresTaps) {
   control->Jump();
   EXPECT_EQ(player()->doJumpFlag, 0) << "the jump input is ignored";
 
+  EXPECT_TRUE(RunUntil([&] { return !GameTools::IsPause(); })) << "the cover shrinks and lets the run go";
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.8f) << "the replay runs at 80 % speed";
+
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(TopTipText(), "教程演示完毕");
   EXPECT_FALSE(GameTools::IsPause()) << "this tip does not pause";
