@@ -8,7 +8,7 @@
 #include "platform/ui/button.h"
 #include "play/game_control.h"
 #include "play/level_name.h"
-#include "play/map_generator.h"
+#include "play/sim/map_generator.h"
 #include "play/panel_ports.h"
 #include "ui/ui_manager.h"
 

@@ -17,12 +17,18 @@
 #include "play/ad_policy_port.h"
 #include "play/backend_port.h"
 #include "play/level_server_port.h"
-#include "play/map_generator.h"
-#include "play/player.h"
-#include "play/stop_ground.h"
+#include "play/sim/map_generator.h"
+#include "play/sim/player.h"
+#include "audio/sound_manager.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
+namespace {
+
+// The one-shot state of the jump feedback texts.
+constexpr const char* kJumpTextState = "Anim";
+
+}  // namespace
 
 GameControl::GameControl()
     : levelServer(&NullLevelServer::Shared()), cloudManager(&NullBackend::Shared()),
@@ -30,6 +36,7 @@ GameControl::GameControl()
 
 void GameControl::Awake() {
   GameControlBase<GameControl>::Awake();
+  PublishHost();
   // The pause reasons and the game speed reach the engine through here.
   Engine* owner = &engine();
   GameTools::SetTimeScaleApplier([owner](float scale) { owner->time().SetTimeScale(scale); });
@@ -54,34 +61,57 @@ void GameControl::OnDestroy() {
     GameTools::SetTimeScaleApplier({});
     GameDataManager::SetRealtimeClock({});
   }
+  WithdrawHost();
   GameControlBase<GameControl>::OnDestroy();
 }
 
-void GameControl::SetPlayer(Player* newPlayer) {
-  player = newPlayer;
-  if (isPaint && newPlayer) newPlayer->isPaint = true;
-}
-
-void GameControl::SetPlayerJump() {
-  Player* character = player.Get();
-  if (isGameEnd || !character || character->isStartMove || isPlayRecored) return;
-  character->isJumpOnStart = true;
-}
-
 void GameControl::Jump() {
-  Player* character = player.Get();
-  if (!character || isPlayRecored || GameTools::IsPause()) return;
-  character->Jump();
+  if (!player.Get() || isPlayRecored || GameTools::IsPause()) return;
+  SimHost::Jump();
   if (UiManager* ui = UiManager::Instance) {
-    if (Animator* animator = ui->jumpTextAnimator.Get()) animator->Play("Anim");
+    if (Animator* animator = ui->jumpTextAnimator.Get()) animator->Play(kJumpTextState);
   }
 }
 
-void GameControl::FlipGravity(bool isFlip) {
-  Player* character = player.Get();
-  if (isGameEnd || !character) return;
-  character->FlipGravity(isFlip);
-  StopGround::Flip(isFlip);
+void GameControl::PlaySound(const AudioClipPtr& clip) {
+  if (SoundManager* sound = SoundManager::Instance) sound->SetAndPlaySound(clip, Vector3::zero());
+}
+
+void GameControl::OnReplayJump() {
+  if (UiManager* ui = UiManager::Instance) {
+    if (Animator* hint = ui->tutorialJumpTextAnimator.Get()) hint->Play(kJumpTextState);
+  }
+}
+
+void GameControl::ShowTip(std::string_view text) {
+  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(text));
+}
+
+std::shared_ptr<MapData> GameControl::ListedLevel(LevelType type, int32_t index) const {
+  const auto at = [index](const auto& list) -> std::shared_ptr<MapData> {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)];
+  };
+  switch (type) {
+    case LevelType::Net:
+      return at(GameDataManager::netMapDataList);
+    case LevelType::Rank:
+      return at(GameDataManager::rankMapDataList);
+    case LevelType::Creator: {
+      const auto& list = GameDataManager::creatorLevelDataList;
+      if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+      return list[static_cast<size_t>(index)].mapData;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+int32_t GameControl::RoleId() const { return GameDataManager::playerData.spriteId; }
+
+void GameControl::SaveRoleId(int32_t id) {
+  GameDataManager::playerData.spriteId = id;
+  GameDataManager::SavePlayerData();
 }
 
 void GameControl::ShakeCamera() {

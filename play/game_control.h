@@ -14,15 +14,18 @@
 // outcome. Everything runs on the main thread; its delays are routines on
 // real time, so they run while the game is paused.
 //
-// The character and the devices call: SetPlayer, Jump, DieInLevel,
-// GameRestart, Win, ShakeCamera, FlipGravity, and read isGameEnd, isPaint,
-// isPlayRecored, player and poolObjectRoot.
+// It is the simulation's host in the game (SimHost): the character and the
+// devices call Jump, DieInLevel, GameRestart, Win, ShakeCamera, FlipGravity
+// and the sound, hint and tip reports, and read isGameEnd, isPaint,
+// isPlayRecored, player and poolObjectRoot, which SimHost holds.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "level/tile_type.h"
 #include "platform/base/date_time.h"
@@ -72,10 +75,6 @@ class GameControl : public GameControlBase<GameControl> {
 
   // --- Scene references and state ---------------------------------------------
 
-  // The character of the level now built; set by the character (SetPlayer).
-  Handle<Player> player;
-  // No level is running; hazards and devices ignore the character while set.
-  bool isGameEnd = true;
   // The next start begins the run by itself after kPlayerStartDelay instead
   // of waiting for the start tap.
   bool isRestart = false;
@@ -85,19 +84,13 @@ class GameControl : public GameControlBase<GameControl> {
   Handle<RectTransform> sceneImage;
   Handle<Camera> uiCamera;
   Handle<CanvasScaler> canvasScaler;
-  // Parent of pooled objects (bullets).
-  Handle<Transform> poolObjectRoot;
   // The tutorial video player's object.
   ObjectHandle videoPlayControl;
   Handle<MapGenerator> mapGenerator;
   // Source of the level being played; set by the browser before GameStart.
   LevelType levelType = LevelType::Default;
-  // The editor is showing: a character created now is inert.
-  bool isPaint = false;
   // Index of the current background music.
   int32_t curBgmIndex = 0;
-  // Replay mode: the level's stored record plays itself.
-  bool isPlayRecored = false;
   // The passed-level total last accepted by the level server.
   int32_t passedLevelCount = 0;
   // Used by the ad policy.
@@ -120,16 +113,14 @@ class GameControl : public GameControlBase<GameControl> {
   void GameStart();
   // The start tap: releases "GameStartWait" and starts the character's run.
   void PlayerStart();
-  // A tap before the run starts: the character jumps as soon as it starts.
-  void SetPlayerJump();
-  // The jump input.
-  void Jump();
+  // The jump input (not while paused); shows the jump feedback.
+  void Jump() override;
   // After a death (called by the character).
-  void GameRestart();
+  void GameRestart() override;
   // On reaching the exit (called by the exit objects).
-  void Win();
+  void Win() override;
   // Death bookkeeping (called by the character before GameRestart).
-  void DieInLevel();
+  void DieInLevel() override;
   // Skips the current level (called by the in-level panel after its ad).
   void SkipToNextMap();
   // The index after `curMapIndex`, not beyond the last of the current source
@@ -141,9 +132,6 @@ class GameControl : public GameControlBase<GameControl> {
   void PlayRecord();
   // Leaves replay mode and restarts the level for real play.
   void OnTutorialBackButtonClick();
-  void SetPlayer(Player* newPlayer);
-  // Flips the character's gravity and every stop ground.
-  void FlipGravity(bool isFlip);
 
   // --- Economy and services --------------------------------------------------
 
@@ -159,7 +147,15 @@ class GameControl : public GameControlBase<GameControl> {
   int32_t GetTotalPassedLevelCount() const;
   // Sends the passed total to the level server when it changed.
   void UploadPassedLevelCountCount();
-  void ShakeCamera();
+  void ShakeCamera() override;
+  // The simulation's other reports: through the sound manager and the UI
+  // manager; the lists and the role come from the save store.
+  void PlaySound(const AudioClipPtr& clip) override;
+  void OnReplayJump() override;
+  void ShowTip(std::string_view text) override;
+  std::shared_ptr<MapData> ListedLevel(LevelType type, int32_t index) const override;
+  int32_t RoleId() const override;
+  void SaveRoleId(int32_t id) override;
   // The character's place on the UI, relative to the canvas root and in its
   // world units (where the loading cover grows from); without a character,
   // the scene image's place.

@@ -17,9 +17,9 @@
 #include "play/game_control.h"
 #include "play/level_name.h"
 #include "play/level_server_port.h"
-#include "play/map_generator.h"
+#include "play/sim/map_generator.h"
 #include "play/panel_ports.h"
-#include "play/player.h"
+#include "play/sim/player.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

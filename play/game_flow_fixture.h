@@ -35,9 +35,9 @@
 #include "play/ad_policy_port.h"
 #include "play/game_control.h"
 #include "play/level_server_port.h"
-#include "play/map_generator.h"
+#include "play/sim/map_generator.h"
 #include "play/play_statics.h"
-#include "play/player.h"
+#include "play/sim/player.h"
 #include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 

@@ -1,7 +1,6 @@
-// The static state of play's components (key count, stop grounds, portal
-// images, role table, pools, pause reasons, query buffers) back to its
-// start values: what a fresh process has. For tools and tests that play
-// many levels in one process, each in a new engine.
+// The static state of play (the simulation's, the pause reasons, the query
+// buffers) back to its start values: what a fresh process has. For tools and
+// tests that play many levels in one process, each in a new engine.
 #pragma once
 
 namespace leapgrid {

@@ -28,9 +28,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_object.h"
 #include "play/game_control.h"
-#include "play/map_generator.h"
-#include "play/play_assets.h"
-#include "play/tile_templates.h"
+#include "play/sim/map_generator.h"
+#include "play/sim/play_assets.h"
+#include "play/sim/tile_templates.h"
 #include "ui/tip_templates.h"
 #include "ui/ui_manager.h"
 

@@ -17,7 +17,7 @@
 #include "play/game_control.h"
 #include "play/level_name.h"
 #include "play/level_server_port.h"
-#include "play/map_generator.h"
+#include "play/sim/map_generator.h"
 #include "play/panel_ports.h"
 #include "ui/ui_manager.h"
 

@@ -11,7 +11,7 @@
 #include "level/map_data.h"
 #include "level/map_record.h"
 #include "platform/base/log.h"
-#include "play/level_runner.h"
+#include "play/sim/level_runner.h"
 #include "tools/level/commands.h"
 #include "tools/level/tool_io.h"
 

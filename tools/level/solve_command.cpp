@@ -15,7 +15,7 @@
 #include "level/map_data.h"
 #include "level/map_record.h"
 #include "level/map_tile_data.h"
-#include "play/level_runner.h"
+#include "play/sim/level_runner.h"
 #include "tools/level/commands.h"
 #include "tools/level/tool_io.h"
 

@@ -1,0 +1,51 @@
+#include "play/sim/portal.h"
+
+#include "platform/core/scene.h"
+#include "platform/render/sprite_renderer.h"
+#include "play/sim/character_contact.h"
+#include "play/sim/player.h"
+
+namespace leapgrid {
+
+void Portal::Start() {
+  for (GameObject* object : scene().FindGameObjectsWithTag(kPortalTag)) {
+    if (object == &gameObject()) continue;
+    if (Portal* other = object->GetComponent<Portal>()) {
+      targetPortal = other;
+      break;
+    }
+  }
+  spriteRenderer = GetComponent<SpriteRenderer>();
+  ChangeSprite();
+  spriteListener_ = onChangeSrpite.Add([this] { ChangeSprite(); });
+}
+
+void Portal::OnDestroy() {
+  onChangeSrpite.Remove(spriteListener_);
+  onChangeSrpite.Invoke();
+}
+
+void Portal::ChangeSprite() {
+  if (portalIndex > 1) portalIndex = 0;
+  if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->SetSprite(sprites[static_cast<size_t>(portalIndex % 2)]);
+  ++portalIndex;
+}
+
+void Portal::OnTriggerEnter2D(Collider2D& other) {
+  if (isEnter || isExit) return;
+  Portal* target = targetPortal.Get();
+  if (target == nullptr) return;
+  Player* player = CharacterContact(other, {CharacterPart::Body, true});
+  if (player == nullptr) return;
+  target->isExit = true;
+  isEnter = true;
+  player->PortalTo(target->transform().position().xy());
+}
+
+void Portal::OnTriggerExit2D(Collider2D& other) {
+  if (!isExit || CharacterContact(other, {CharacterPart::Any, true}) == nullptr) return;
+  isExit = false;
+  if (Portal* target = targetPortal.Get()) target->isEnter = false;
+}
+
+}  // namespace leapgrid
