@@ -17,9 +17,14 @@ if(LEAPGRID_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# cpp-httplib is header-only and ships no CMake package on Debian.
+# cpp-httplib ships no CMake package on Debian. Debian builds it as a library
+# (libcpp-httplib.so) whose header only declares; link it when it is there.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(HTTPLIB_LIBRARY cpp-httplib)
 add_library(httplib::httplib INTERFACE IMPORTED)
 target_include_directories(httplib::httplib INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_compile_definitions(httplib::httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
 target_link_libraries(httplib::httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Threads::Threads)
+if(HTTPLIB_LIBRARY)
+  target_link_libraries(httplib::httplib INTERFACE ${HTTPLIB_LIBRARY})
+endif()
