@@ -1,7 +1,7 @@
 // Test fixture for the flows of game control and the UI manager: the real
 // main scene (ui/main_scene.h) in an engine on a manual clock, with headless
 // input, a UI driver that clicks by path, a recording level server and a
-// throw-away save store.
+// throw-away save store and preferences store.
 //
 // Levels are small grids of real tiles: the character runs right from x 1
 // and either reaches the exit (WinGrid) or a spike (DeathGrid) without any
@@ -28,6 +28,8 @@
 #include "platform/input/headless_input.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
+#include "platform/services/localization_table.h"
+#include "platform/store/preferences.h"
 #include "platform/store/scoped_temp_folder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -126,11 +128,15 @@ class GameFlowTest : public ::testing::Test {
     log::SetEnabled(true);
     ResetPlayStatics();
     GameDataManager::showLoadErrorTip = nullptr;
+    // The settings may have switched the game's table to another language.
+    LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kChinese);
+    Application::ResetForTests();
   }
 
   // Builds the main scene; every creation step has run, no first-active step yet.
   void Build(MainSceneOptions options = {}) {
     options.switchLogOff = false;
+    if (!options.preferences) options.preferences = &preferences;
     main = BuildMainScene(engine, options);
     control = main.gameControl;
     ui = main.uiManager;
@@ -237,6 +243,8 @@ class GameFlowTest : public ::testing::Test {
   }
 
   ScopedTempFolder saveFolder{"leapgrid-flow"};
+  // The settings' store, beside the save file.
+  PreferenceStore preferences{saveFolder.path() / PreferenceStore::kFileName};
   HeadlessAudioBackend& audio = AudioOutput::UseHeadless();
   ManualClock clock;
   Engine engine{clock};

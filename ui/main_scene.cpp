@@ -28,19 +28,23 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_object.h"
 #include "play/game_control.h"
+#include "play/location_action.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
+#include "ui/game_setting_panel.h"
+#include "ui/settings_panel_view.h"
 #include "ui/tip_templates.h"
+#include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
 
 namespace {
 
+using namespace ui_build;
+
 constexpr const char* kMainScenePrefab = "MainScene";
-// The layout is made for a phone held upright.
-constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
 // The level camera looks at the middle of the 16 by 16 grid, with half a cell
 // to spare, and draws a square picture that the scene image shows.
 constexpr Vector3 kLevelCameraPosition{8.0f, 8.0f, -10.0f};
@@ -49,68 +53,14 @@ constexpr int kLevelPicturePixels = 1080;
 // The loading cover is a disc big enough to cover the screen from any point of it.
 constexpr float kCoverSize = 4500.0f;
 
-GameObject& Ui(GameObject& parent, std::string name, Vector2 size, Vector2 position = {}) {
-  GameObject& object = CreateUiObject(parent.scene(), std::move(name), &parent.transform(), size);
-  RectOf(object).SetAnchoredPosition(position);
-  return object;
-}
-
-GameObject& Stretched(GameObject& parent, std::string name) {
-  return CreateStretchedUiObject(parent.scene(), std::move(name), &parent.transform());
-}
-
-Image& Picture(GameObject& object, std::string sprite) {
-  Image& image = object.AddComponent<Image>();
-  image.SetSprite(std::move(sprite));
-  return image;
-}
-
-Button& MakeButton(GameObject& parent, std::string name, Vector2 size, Vector2 position) {
-  GameObject& object = Ui(parent, name, size, position);
-  Image& face = Picture(object, name);
-  Button& button = object.AddComponent<Button>();
-  button.SetTargetGraphic(&face);
-  return button;
-}
-
-Text& MakeText(GameObject& parent, std::string name, Vector2 size, Vector2 position, int fontSize = 40) {
-  GameObject& object = Ui(parent, std::move(name), size, position);
-  Text& text = object.AddComponent<Text>();
-  text.fontSize = fontSize;
-  text.alignment = TextAnchor::MiddleCenter;
-  text.SetRaycastTarget(false);
-  return text;
-}
-
-// "Idle" and a one-shot "Anim" that returns to it: the feedback of a counter
-// or a jump. It runs on real time so it also plays while the game is paused.
-std::shared_ptr<const AnimatorController> PulseController() {
-  static const auto controller = [] {
-    auto c = std::make_shared<AnimatorController>();
-    c->states.push_back(AnimatorState{"Idle", 1.0f, true, 1.0f, {}, {}});
-    c->states.push_back(AnimatorState{"Anim", 0.3f, false, 1.0f, {}, {}});
-    c->defaultState = "Idle";
-    c->transitions.push_back(AnimatorTransition{"Anim", "Idle", {}, 1.0f});
-    return std::shared_ptr<const AnimatorController>(c);
-  }();
-  return controller;
-}
-
-Animator& Pulse(GameObject& object) {
-  Animator& animator = object.AddComponent<Animator>();
-  animator.SetController(PulseController());
-  animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
-  return animator;
-}
-
 // A counter: its button with the "GuideTip" marker beside it and its text.
 void Counter(GameObject& bar, const std::string& name, Vector2 position, Handle<Button>& button,
              Handle<Text>& text) {
-  GameObject& group = Ui(bar, name, {300.0f, 120.0f}, position);
-  button = &MakeButton(group, name + "Button", {300.0f, 120.0f}, {});
-  GameObject& marker = Ui(group, GameControl::kGuideTipName, {40.0f, 40.0f}, {130.0f, 40.0f});
+  GameObject& group = Child(bar, name, {300.0f, 120.0f}, position);
+  button = &ImageButton(group, name + "Button", {300.0f, 120.0f}, {});
+  GameObject& marker = Child(group, GameControl::kGuideTipName, {40.0f, 40.0f}, {130.0f, 40.0f});
   Picture(marker, "GuideTip").SetRaycastTarget(false);
-  Text& label = MakeText(group, name + "Text", {180.0f, 100.0f}, {40.0f, 0.0f});
+  Text& label = Label(group, name + "Text", {180.0f, 100.0f}, {40.0f, 0.0f});
   Pulse(label.gameObject());
   text = &label;
 }
@@ -176,7 +126,7 @@ struct Builder {
   }
 
   void BuildCanvas(GameObject& root, UiManager& ui, GameControl& control) {
-    GameObject& canvasObject = Ui(root, main_scene::kCanvas, kReferenceResolution);
+    GameObject& canvasObject = Child(root, main_scene::kCanvas, kReferenceResolution);
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
     canvas.SetScreenSize(options.screenWidth, options.screenHeight);
     CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
@@ -187,7 +137,7 @@ struct Builder {
 
     // The level camera's picture; a press on it is the jump input.
     const auto picture = static_cast<float>(kLevelPicturePixels);
-    GameObject& sceneImage = Ui(canvasObject, main_scene::kSceneImage, {picture, picture});
+    GameObject& sceneImage = Child(canvasObject, main_scene::kSceneImage, {picture, picture});
     Picture(sceneImage, "LevelCamera");
     control.sceneImage = &RectOf(sceneImage);
     EventTrigger::AddTrigger(sceneImage, EventTriggerType::PointerDown, [](BaseEventData&) {
@@ -200,7 +150,7 @@ struct Builder {
     BuildLevelUi(canvasObject, ui, control);
     BuildStartPanel(canvasObject, ui);
 
-    GameObject& topBar = Ui(canvasObject, "PlayerTopData", {1080.0f, 140.0f}, {0.0f, 880.0f});
+    GameObject& topBar = Child(canvasObject, "PlayerTopData", {1080.0f, 140.0f}, {0.0f, 880.0f});
     ui.playerTopData = topBar.handle();
     Counter(topBar, "Health", {-200.0f, 0.0f}, ui.healthButton, ui.healthText);
     Counter(topBar, "Coin", {200.0f, 0.0f}, ui.coinButton, ui.coinText);
@@ -208,13 +158,15 @@ struct Builder {
     GameObject& browserObject = Stretched(canvasObject, "ChooseLevelPanel");
     Picture(browserObject, "ChooseLevelPanel");
     ChooseLevelPanel& browser = browserObject.AddComponent<ChooseLevelPanel>();
-    browser.confirmButton = &MakeButton(browserObject, "ConfirmButton", {360.0f, 140.0f}, {0.0f, -700.0f});
+    browser.confirmButton = &ImageButton(browserObject, "ConfirmButton", {360.0f, 140.0f}, {0.0f, -700.0f});
     ObjectHandle browserHandle = browserObject.handle();
     browser.confirmButton->onClick.Add([browserHandle] {
       if (GameObject* o = browserHandle.Get()) o->GetComponent<ChooseLevelPanel>()->OnEnterButtonClick();
     });
     browserObject.SetActive(false);
     ui.chooseLevelPanel = &browser;
+
+    ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
 
     // The input blocker covers everything but the cover and the tips.
     GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");
@@ -230,25 +182,25 @@ struct Builder {
 
   void BuildLevelUi(GameObject& canvasObject, UiManager& ui, GameControl& control) {
     GameObject& level = Stretched(canvasObject, "LevelPanel");
-    ui.levelNameText = &MakeText(level, "LevelNameText", {900.0f, 400.0f}, {0.0f, 650.0f}, 30);
-    ui.defalutLevelBackButton = &MakeButton(level, "DefalutLevelBackButton", {140.0f, 140.0f}, {-460.0f, 880.0f});
-    GameObject& hint = Ui(level, "StartTipText", {900.0f, 120.0f}, {0.0f, 200.0f});
+    ui.levelNameText = &Label(level, "LevelNameText", {900.0f, 400.0f}, {0.0f, 650.0f}, 30);
+    ui.defalutLevelBackButton = &ImageButton(level, "DefalutLevelBackButton", {140.0f, 140.0f}, {-460.0f, 880.0f});
+    GameObject& hint = Child(level, "StartTipText", {900.0f, 120.0f}, {0.0f, 200.0f});
     Picture(hint, "StartTip").SetRaycastTarget(false);
     hint.SetActive(false);
     ui.startTipText = hint.handle();
-    Button& start = MakeButton(level, main_scene::kStartButton, {360.0f, 160.0f}, {0.0f, -200.0f});
+    Button& start = ImageButton(level, main_scene::kStartButton, {360.0f, 160.0f}, {0.0f, -200.0f});
     start.onClick.Add([] {
       if (GameControl* game = GameControl::Instance) game->PlayerStart();
     });
     start.gameObject().SetActive(false);
     ui.startButton = &start;
-    GameObject& jumpText = Ui(level, "JumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
+    GameObject& jumpText = Child(level, "JumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
     ui.jumpTextAnimator = &Pulse(jumpText);
 
     GameObject& tutorial = Stretched(level, "TutorialPanel");
-    GameObject& tutorialJump = Ui(tutorial, "TutorialJumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
+    GameObject& tutorialJump = Child(tutorial, "TutorialJumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
     ui.tutorialJumpTextAnimator = &Pulse(tutorialJump);
-    Button& tutorialBack = MakeButton(tutorial, "TutorialBackButton", {140.0f, 140.0f}, {460.0f, 880.0f});
+    Button& tutorialBack = ImageButton(tutorial, "TutorialBackButton", {140.0f, 140.0f}, {460.0f, 880.0f});
     tutorialBack.onClick.Add([] {
       if (GameControl* game = GameControl::Instance) game->OnTutorialBackButtonClick();
     });
@@ -261,44 +213,51 @@ struct Builder {
     GameObject& start = Stretched(canvasObject, "StartPanel");
     Picture(start, "StartPanel");
     ui.startPanel = start.handle();
+    // The title artwork follows the language.
+    auto& language = start.AddComponent<LocationAction>();
+    auto changeTitle = [] {
+      if (UiManager* manager = UiManager::Instance) manager->ChangeTitle();
+    };
+    language.onChangeToChinese.Add(changeTitle);
+    language.onChangeToEnglish.Add(changeTitle);
     GameObject& content = Stretched(start, "StartPanelDefault");
     ui.startPanelDefault = content.handle();
-    ui.chineseTitle = Picture(Ui(content, "ChineseTitle", {900.0f, 300.0f}, {0.0f, 550.0f}), "ChineseTitle")
+    ui.chineseTitle = Picture(Child(content, "ChineseTitle", {900.0f, 300.0f}, {0.0f, 550.0f}), "ChineseTitle")
                           .gameObject()
                           .handle();
-    GameObject& english = Ui(content, "EnglishTitle", {900.0f, 300.0f}, {0.0f, 550.0f});
+    GameObject& english = Child(content, "EnglishTitle", {900.0f, 300.0f}, {0.0f, 550.0f});
     Picture(english, "EnglishTitle");
     english.SetActive(false);
     ui.englishTitle = english.handle();
-    ui.defaultLevelButton = &MakeButton(content, "DefaultLevelButton", {600.0f, 150.0f}, {0.0f, 200.0f});
-    ui.netLevelButton = &MakeButton(content, "NetLevelButton", {600.0f, 150.0f}, {0.0f, 20.0f});
-    ui.creatorLevelButton = &MakeButton(content, "CreatorLevelButton", {600.0f, 150.0f}, {0.0f, -160.0f});
-    ui.collectionButton = &MakeButton(content, "CollectionButton", {600.0f, 150.0f}, {0.0f, -340.0f});
-    ui.accountPanelButton = &MakeButton(content, "AccountPanelButton", {140.0f, 140.0f}, {440.0f, 700.0f});
-    Button& video = MakeButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 700.0f});
+    ui.defaultLevelButton = &ImageButton(content, "DefaultLevelButton", {600.0f, 150.0f}, {0.0f, 200.0f});
+    ui.netLevelButton = &ImageButton(content, "NetLevelButton", {600.0f, 150.0f}, {0.0f, 20.0f});
+    ui.creatorLevelButton = &ImageButton(content, "CreatorLevelButton", {600.0f, 150.0f}, {0.0f, -160.0f});
+    ui.collectionButton = &ImageButton(content, "CollectionButton", {600.0f, 150.0f}, {0.0f, -340.0f});
+    ui.accountPanelButton = &ImageButton(content, "AccountPanelButton", {140.0f, 140.0f}, {440.0f, 700.0f});
+    Button& video = ImageButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 700.0f});
     video.gameObject().SetActive(false);
     ui.videoButton = &video;
-    GameObject& message = Ui(content, "CollectMessagePanel", {600.0f, 120.0f}, {0.0f, -520.0f});
+    GameObject& message = Child(content, "CollectMessagePanel", {600.0f, 120.0f}, {0.0f, -520.0f});
     message.SetActive(false);
     ui.collectMessagePanel = message.handle();
   }
 
   void BuildLoadingPanel(GameObject& canvasObject, UiManager& ui) {
-    GameObject& cover = Ui(canvasObject, "LoadingPanel", {kCoverSize, kCoverSize});
+    GameObject& cover = Child(canvasObject, "LoadingPanel", {kCoverSize, kCoverSize});
     Picture(cover, "LoadingCircle");
     cover.transform().SetLocalScale(Vector3());
     ui.loadingPanel = cover.handle();
-    GameObject& loading = Ui(cover, "LoadingText", {600.0f, 120.0f});
+    GameObject& loading = Child(cover, "LoadingText", {600.0f, 120.0f});
     Picture(loading, "LoadingText").SetRaycastTarget(false);
     loading.SetActive(false);
     ui.loadingText = loading.handle();
 
-    GameObject& prompt = Ui(cover, "GameEndLike", {900.0f, 600.0f});
+    GameObject& prompt = Child(cover, "GameEndLike", {900.0f, 600.0f});
     ui.gameEndLike = prompt.handle();
-    ui.gameEndLikeButton = &MakeButton(prompt, "GameEndLikeButton", {220.0f, 220.0f}, {-200.0f, 60.0f});
-    ui.gameEndDisLikeButton = &MakeButton(prompt, "GameEndDisLikeButton", {220.0f, 220.0f}, {200.0f, 60.0f});
-    ui.gameEndLikeSkipButton = &MakeButton(prompt, "GameEndLikeSkipButton", {300.0f, 120.0f}, {0.0f, -200.0f});
-    GameObject& sliderObject = Ui(prompt, "LikeWaitSlider", {700.0f, 30.0f}, {0.0f, -280.0f});
+    ui.gameEndLikeButton = &ImageButton(prompt, "GameEndLikeButton", {220.0f, 220.0f}, {-200.0f, 60.0f});
+    ui.gameEndDisLikeButton = &ImageButton(prompt, "GameEndDisLikeButton", {220.0f, 220.0f}, {200.0f, 60.0f});
+    ui.gameEndLikeSkipButton = &ImageButton(prompt, "GameEndLikeSkipButton", {300.0f, 120.0f}, {0.0f, -200.0f});
+    GameObject& sliderObject = Child(prompt, "LikeWaitSlider", {700.0f, 30.0f}, {0.0f, -280.0f});
     Slider& slider = sliderObject.AddComponent<Slider>();
     slider.SetInteractable(false);
     slider.SetValue(1.0f);

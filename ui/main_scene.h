@@ -21,6 +21,7 @@ class Engine;
 class GameControl;
 class GameObject;
 class MapGenerator;
+class PreferenceStore;
 class UiManager;
 
 struct MainSceneOptions {
@@ -29,6 +30,8 @@ struct MainSceneOptions {
   // Screen size in pixels given to the cameras and the canvas.
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Where the settings are kept; null: PreferenceStore::Shared().
+  PreferenceStore* preferences = nullptr;
   // Game control switches the engine log off when it wakes unless this is false.
   bool switchLogOff = true;
 };

@@ -21,6 +21,8 @@ struct State {
   Application::QuitHandler quitHandler;
   Application::UrlOpener urlOpener;
   std::vector<std::string> openedUrls;
+  bool fullScreen = false;
+  Application::FullScreenHandler fullScreenHandler;
 };
 
 State& state() {
@@ -135,6 +137,18 @@ void Application::OpenURL(std::string_view url) {
 void Application::SetUrlOpener(UrlOpener opener) { state().urlOpener = std::move(opener); }
 
 const std::vector<std::string>& Application::openedUrls() { return state().openedUrls; }
+
+bool Application::fullScreen() { return state().fullScreen; }
+
+void Application::SetFullScreen(bool fullScreen) {
+  state().fullScreen = fullScreen;
+  FullScreenHandler handler = state().fullScreenHandler;
+  if (handler) handler(fullScreen);
+}
+
+void Application::ReportFullScreen(bool fullScreen) { state().fullScreen = fullScreen; }
+
+void Application::SetFullScreenHandler(FullScreenHandler handler) { state().fullScreenHandler = std::move(handler); }
 
 void Application::ResetForTests() { state() = State{}; }
 

@@ -1,12 +1,18 @@
 // Facts about the running application and the few things it asks of the
 // system: version, platform, persistent data folder, internet reachability,
-// quitting and opening an address.
+// full screen, quitting and opening an address.
 //
 // Quitting and opening addresses go through seams. Quit() sets a flag that
 // the program's main loop reads and runs the quit handler the program
 // installed. OpenURL hands a checked address to the URL opener: by default a
 // recorder (headless runs and tests read what would have opened); the
 // desktop program installs SystemUrlOpener() (system_url_opener.h).
+//
+// Full screen goes through a seam too: SetFullScreen records the wish and
+// hands it to the window handler the desktop program installed (headless
+// runs keep only the flag); the window reports changes it made itself (F11,
+// the window manager) with ReportFullScreen, so the flag is always the
+// window's.
 //
 // Main thread only; nothing here is guarded.
 #pragma once
@@ -28,6 +34,7 @@ class Application {
  public:
   using QuitHandler = std::function<void()>;
   using UrlOpener = std::function<void(const std::string& url)>;
+  using FullScreenHandler = std::function<void(bool fullScreen)>;
 
   Application() = delete;
 
@@ -66,8 +73,17 @@ class Application {
   // Addresses the recorder received, in order.
   static const std::vector<std::string>& openedUrls();
 
-  // Forgets the quit request, handlers, openers, recorded addresses and the
-  // set reachability; for tests.
+  // Whether the window covers the screen (false until told otherwise).
+  static bool fullScreen();
+  // Asks the window to go full screen or back to a window.
+  static void SetFullScreen(bool fullScreen);
+  // The window changed by itself; no handler runs.
+  static void ReportFullScreen(bool fullScreen);
+  // Null leaves only the flag.
+  static void SetFullScreenHandler(FullScreenHandler handler);
+
+  // Forgets the quit request, handlers, openers, recorded addresses, the set
+  // reachability and the full-screen flag; for tests.
   static void ResetForTests();
 };
 

@@ -39,6 +39,17 @@ TEST_F(ApplicationTest, QuitRaisesTheFlagAndRunsTheHandler) {
   EXPECT_EQ(quits, 1);
 }
 
+TEST_F(ApplicationTest, FullScreenWishesReachTheWindowAndItsOwnChangesDoNot) {
+  std::vector<bool> asked;
+  Application::SetFullScreenHandler([&](bool on) { asked.push_back(on); });
+  EXPECT_FALSE(Application::fullScreen());
+  Application::SetFullScreen(true);
+  EXPECT_TRUE(Application::fullScreen());
+  Application::ReportFullScreen(false);  // the player pressed F11 in the window
+  EXPECT_FALSE(Application::fullScreen());
+  EXPECT_EQ(asked, std::vector<bool>{true});
+}
+
 TEST_F(ApplicationTest, OnlyWebAndMailAddressesAreOpened) {
   struct Case {
     const char* url;

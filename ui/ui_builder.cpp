@@ -1,0 +1,133 @@
+#include "ui/ui_builder.h"
+
+#include <memory>
+
+#include "platform/core/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_object.h"
+#include "ui/widgets/localized_text.h"
+
+namespace leapgrid::ui_build {
+
+namespace {
+
+constexpr Vector2 kSwitchSize{150.0f, 80.0f};
+constexpr float kHandleSize = 64.0f;
+constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.72f};
+
+std::shared_ptr<const AnimatorController> PulseController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->states.push_back(AnimatorState{"Idle", 1.0f, true, 1.0f, {}, {}});
+    c->states.push_back(AnimatorState{"Anim", 0.3f, false, 1.0f, {}, {}});
+    c->defaultState = "Idle";
+    c->transitions.push_back(AnimatorTransition{"Anim", "Idle", {}, 1.0f});
+    return std::shared_ptr<const AnimatorController>(c);
+  }();
+  return controller;
+}
+
+}  // namespace
+
+GameObject& Child(GameObject& parent, std::string name, Vector2 size, Vector2 position) {
+  GameObject& object = CreateUiObject(parent.scene(), std::move(name), &parent.transform(), size);
+  RectOf(object).SetAnchoredPosition(position);
+  return object;
+}
+
+GameObject& Stretched(GameObject& parent, std::string name) {
+  return CreateStretchedUiObject(parent.scene(), std::move(name), &parent.transform());
+}
+
+Image& Picture(GameObject& object, std::string sprite) {
+  Image& image = object.AddComponent<Image>();
+  image.SetSprite(std::move(sprite));
+  return image;
+}
+
+Text& Label(GameObject& parent, std::string name, Vector2 size, Vector2 position, int fontSize) {
+  GameObject& object = Child(parent, std::move(name), size, position);
+  Text& text = object.AddComponent<Text>();
+  text.fontSize = fontSize;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.SetColor(kTextColor);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
+                     int fontSize) {
+  Text& text = Label(parent, std::move(name), size, position, fontSize);
+  LocalizedText::Attach(text, term);
+  return text;
+}
+
+Button& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite) {
+  GameObject& object = Child(parent, name, size, position);
+  Image& face = Picture(object, sprite.empty() ? name : std::move(sprite));
+  Button& button = object.AddComponent<Button>();
+  button.SetTargetGraphic(&face);
+  return button;
+}
+
+Button& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
+                   std::string sprite, int fontSize) {
+  Button& button = ImageButton(parent, std::move(name), size, position, std::move(sprite));
+  LocalizedLabel(button.gameObject(), "Label", term, {size.x - 40.0f, size.y - 20.0f}, {}, fontSize);
+  return button;
+}
+
+Toggle& Switch(GameObject& parent, std::string name, Vector2 position) {
+  GameObject& object = Child(parent, std::move(name), kSwitchSize, position);
+  Image& background = Picture(object, "ToggleBackground");
+  Toggle& toggle = object.AddComponent<Toggle>();
+  toggle.SetTargetGraphic(&background);
+  GameObject& check = Stretched(object, "Checkmark");
+  Image& mark = Picture(check, "ToggleCheck");
+  mark.SetRaycastTarget(false);
+  toggle.SetGraphic(&mark);
+  return toggle;
+}
+
+Slider& VolumeSlider(GameObject& parent, std::string name, Vector2 size, Vector2 position) {
+  GameObject& object = Child(parent, std::move(name), size, position);
+  Picture(object, "SliderBackground");
+  Slider& slider = object.AddComponent<Slider>();
+  GameObject& area = Stretched(object, "Fill Area");
+  GameObject& fill = Stretched(area, "Fill");
+  Picture(fill, "SliderFill").SetRaycastTarget(false);
+  GameObject& handleArea = Stretched(object, "Handle Slide Area");
+  GameObject& handle = Child(handleArea, "Handle", {kHandleSize, kHandleSize});
+  Image& knob = Picture(handle, "SliderHandle");
+  knob.SetRaycastTarget(false);
+  slider.SetFillRect(&RectOf(fill));
+  slider.SetHandleRect(&RectOf(handle));
+  slider.SetTargetGraphic(&knob);
+  slider.SetMinValue(0.0f);
+  slider.SetMaxValue(1.0f);
+  slider.SetValueWithoutNotify(1.0f);
+  return slider;
+}
+
+Animator& Pulse(GameObject& object) {
+  Animator& animator = object.AddComponent<Animator>();
+  animator.SetController(PulseController());
+  animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+  return animator;
+}
+
+GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite) {
+  Picture(panel, "").SetColor(kBackdrop);
+  GameObject& box = Child(panel, "Box", size);
+  Picture(box, std::move(sprite));
+  return box;
+}
+
+}  // namespace leapgrid::ui_build

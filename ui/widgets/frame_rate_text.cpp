@@ -1,0 +1,29 @@
+#include "ui/widgets/frame_rate_text.h"
+
+#include "platform/ui/text.h"
+
+namespace leapgrid {
+
+void FPSText::OnEnable() {
+  frameCount = 0;
+  StartCoroutine(Count());
+}
+
+void FPSText::Update() { ++frameCount; }
+
+void FPSText::Show(int framesPerSecond) {
+  const std::string shown = headText + std::to_string(framesPerSecond);
+  if (Text* label = text.Get()) label->SetText(shown);
+  if (Text* label = tmp.Get()) label->SetText(shown);
+}
+
+Routine FPSText::Count() {
+  Show(60);
+  for (;;) {
+    co_await WaitForSecondsRealtime{1.0f};
+    Show(frameCount);
+    frameCount = 0;
+  }
+}
+
+}  // namespace leapgrid
