@@ -1,0 +1,103 @@
+// leapgrid-art: writes the art families from their templates, checks every
+// picture of the sprite manifest and draws a contact sheet of them all.
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "platform/render/sprite_manifest.h"
+#include "platform/services/content_root.h"
+#include "tools/art/contact_sheet.h"
+#include "tools/art/families.h"
+#include "tools/art/svg_raster.h"
+
+namespace leapgrid::art {
+namespace {
+
+int Fail(const std::string& message) {
+  fmt::print(stderr, "leapgrid-art: {}\n", message);
+  return 1;
+}
+
+int Generate(const std::filesystem::path& artRoot) {
+  const auto files = GenerateFamilies(artRoot);
+  const auto stale = StaleFiles(artRoot, files);
+  for (const GeneratedFile& file : files) {
+    if (std::find(stale.begin(), stale.end(), file.path) == stale.end()) continue;
+    std::ofstream out(artRoot / file.path, std::ios::binary | std::ios::trunc);
+    out << file.text;
+    if (!out) return Fail(fmt::format("{}: cannot be written", (artRoot / file.path).string()));
+    fmt::print("wrote {}\n", file.path.string());
+  }
+  fmt::print("{} files, {} rewritten\n", files.size(), stale.size());
+  return 0;
+}
+
+// Every sprite draws something at its size, and no generated file is stale.
+int Check(const std::filesystem::path& artRoot) {
+  const SpriteManifest manifest = ReadSpriteManifest(artRoot / "sprites.json");
+  int faults = 0;
+  for (const auto& [name, entry] : manifest.sprites) {
+    try {
+      const int w = static_cast<int>(entry.size[0] * manifest.pixelsPerUnit);
+      const int h = static_cast<int>(entry.size[1] * manifest.pixelsPerUnit);
+      if (IsBlank(*RasteriseSvg(manifest.FileOf(name), w, h))) {
+        fmt::print(stderr, "{}: {} draws nothing\n", name, entry.file);
+        ++faults;
+      }
+    } catch (const RasterError& error) {
+      fmt::print(stderr, "{}: {}\n", name, error.what());
+      ++faults;
+    }
+  }
+  for (const auto& path : StaleFiles(artRoot, GenerateFamilies(artRoot))) {
+    fmt::print(stderr, "{}: differs from its template (run leapgrid-art generate)\n", path.string());
+    ++faults;
+  }
+  if (faults > 0) return Fail(fmt::format("{} faults", faults));
+  fmt::print("{} sprites, all readable\n", manifest.sprites.size());
+  return 0;
+}
+
+int Sheet(const std::filesystem::path& artRoot, const std::string& outFile, int cellPixels) {
+  const ContactSheet sheet = MakeContactSheet(ReadSpriteManifest(artRoot / "sprites.json"), cellPixels);
+  if (IMG_SavePNG(sheet.picture.get(), outFile.c_str()) != 0) {
+    return Fail(fmt::format("{}: cannot be written ({})", outFile, IMG_GetError()));
+  }
+  for (size_t i = 0; i < sheet.order.size(); ++i) fmt::print("{:3} {}\n", i, sheet.order[i]);
+  return 0;
+}
+
+}  // namespace
+}  // namespace leapgrid::art
+
+int main(int argc, char** argv) {
+  using namespace leapgrid;
+  CLI::App app{"leapgrid-art: the game's pictures (content/art)"};
+  app.require_subcommand(1);
+  std::string artDir = (ContentRoot() / "art").string();
+  app.add_option("--art", artDir, "the art folder")->capture_default_str();
+
+  auto* generate = app.add_subcommand("generate", "rewrite the families made from templates (ground shapes, roles)");
+  auto* check = app.add_subcommand("check", "every sprite of sprites.json draws at its size; generated files are fresh");
+  auto* sheet = app.add_subcommand("sheet", "draw every sprite onto one PNG (tiles in their four turns)");
+  std::string out;
+  int cell = 72;
+  sheet->add_option("--out", out, "PNG file to write")->required();
+  sheet->add_option("--cell", cell, "pixels per sheet cell")->capture_default_str()->check(CLI::Range(16, 512));
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    if (generate->parsed()) return art::Generate(artDir);
+    if (check->parsed()) return art::Check(artDir);
+    if (sheet->parsed()) return art::Sheet(artDir, out, cell);
+  } catch (const std::exception& error) {
+    return art::Fail(error.what());
+  }
+  return 1;
+}
