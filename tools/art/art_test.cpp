@@ -10,9 +10,9 @@
 
 #include "platform/render/sprite_manifest.h"
 #include "platform/services/content_root.h"
-#include "play/play_assets.h"
 #include "platform/tilemap/tile_set.h"
-#include "play/tile_templates.h"
+#include "play/sim/play_assets.h"
+#include "play/sim/tile_templates.h"
 #include "tools/art/families.h"
 #include "tools/art/svg_raster.h"
 
