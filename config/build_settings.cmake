@@ -18,3 +18,8 @@ set(LEAPGRID_SETTING_MAIL_HOST "localhost" CACHE STRING "SMTP server host name")
 set(LEAPGRID_SETTING_MAIL_SENDER "leapgrid@localhost" CACHE STRING "Sender address and SMTP login")
 set(LEAPGRID_SETTING_MAIL_RECEIVER "maker@localhost" CACHE STRING "Address that receives the game's mails")
 set(LEAPGRID_SETTING_MAIL_PASSWORD "devmailcodeabcde" CACHE STRING "SMTP authorization code (16 lower-case letters)")
+
+# NTP servers of NetworkTime, "host" or "host:port": the first is asked first,
+# the second when it fails. The local services answer NTP on 127.0.0.1:10123.
+set(LEAPGRID_SETTING_TIME_SERVER "127.0.0.1:10123" CACHE STRING "First NTP server")
+set(LEAPGRID_SETTING_TIME_SERVER2 "pool.ntp.org" CACHE STRING "Fallback NTP server")

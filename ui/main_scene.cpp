@@ -32,6 +32,7 @@
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
+#include "ui/clock_check.h"
 #include "ui/game_setting_panel.h"
 #include "ui/settings_panel_view.h"
 #include "ui/tip_templates.h"
@@ -123,6 +124,7 @@ struct Builder {
     ui.loadingSound_2 = FindAudioClip(engine.resources(), "Loading2");
 
     BuildCanvas(root, ui, control);
+    AddClockCheck(root, ui);
   }
 
   void BuildCanvas(GameObject& root, UiManager& ui, GameControl& control) {
