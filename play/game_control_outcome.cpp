@@ -156,6 +156,11 @@ void GameControl::PassServerLevel(const std::optional<std::string>& levelId) {
   passed.push_back(*id);
   GameDataManager::SavePassedLevelId();
   AddCoin(1);
+  // The server counts each install's first clear of a level.
+  const int32_t reported = *id;
+  levelServer->AddLevelPass(reported, ServerHandlers{{}, {}, [reported](const std::string& answer) {
+                                                       log::Info(fmt::format("AddLevelPass Error: {} {}", reported, answer));
+                                                     }});
 }
 
 ChooseLevelPanel* GameControl::Browser() const {

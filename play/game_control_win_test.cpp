@@ -99,6 +99,19 @@ TEST_F(GameControlWinTest, RankLevelLeadsBackWithoutAPrompt) {
   EXPECT_FALSE(IsActive(ui->gameEndLike));
 }
 
+TEST_F(GameControlWinTest, TheFirstClearOfAServerLevelIsReportedOnce) {
+  BuildAndStart();
+  GameDataManager::rankMapDataList = {Level(WinGrid(), "301")};
+  for (int run = 0; run < 2; ++run) {
+    StartLevel(LevelType::Rank, 0);
+    PlayToTheEnd();
+    WaitForCover();
+  }
+  EXPECT_EQ(server.Count("add_level_pass"), 1);
+  ASSERT_NE(server.Last("add_level_pass"), nullptr);
+  EXPECT_EQ(server.Last("add_level_pass")->argument, "301");
+}
+
 TEST_F(GameControlWinTest, SingleLevelShowsItsIdThenVotesThenLeadsBack) {
   for (LevelType type : {LevelType::Find, LevelType::Favorite, LevelType::Collection}) {
     SCOPED_TRACE(static_cast<int>(type));

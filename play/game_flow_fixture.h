@@ -60,6 +60,9 @@ class RecordingLevelServer final : public LevelServerPort {
   void AddLevelPlay(int32_t levelId, ServerHandlers handlers) override {
     Answer({"add_level_play", std::to_string(levelId), 0}, handlers);
   }
+  void AddLevelPass(int32_t levelId, ServerHandlers handlers) override {
+    Answer({"add_level_pass", std::to_string(levelId), 0}, handlers);
+  }
   void AddRecordFail(int32_t levelId, int32_t change, ServerHandlers handlers) override {
     Answer({"add_recordfail", std::to_string(levelId), change}, handlers);
   }

@@ -1,7 +1,8 @@
 // The level server operations that play and the UI shell report to.
 //
-// The level server client comes with its own module; until it is wired in,
-// game control and the UI manager talk to this interface. Every operation
+// Game control and the UI manager talk to this interface; the main scene
+// plugs in the level server client (server/server_request.h), tests a
+// recording double. Every operation
 // takes the three optional handlers of a level-server request (data, no data,
 // error), each given the answer's payload text; at most one runs. Reports from
 // play are fire-and-forget: their failures are only logged.
@@ -24,6 +25,8 @@ class LevelServerPort {
   virtual ~LevelServerPort() = default;
   // "add_level_play": one play of a server level, reported once per install.
   virtual void AddLevelPlay(int32_t levelId, ServerHandlers handlers) = 0;
+  // "add_level_pass": the first clear of a server level on this install.
+  virtual void AddLevelPass(int32_t levelId, ServerHandlers handlers) = 0;
   // "add_recordfail": change is +1 for a replay that failed here, -1 when a
   // later replay on this install played to the end.
   virtual void AddRecordFail(int32_t levelId, int32_t change, ServerHandlers handlers) = 0;
@@ -40,6 +43,7 @@ class LevelServerPort {
 class NullLevelServer final : public LevelServerPort {
  public:
   void AddLevelPlay(int32_t levelId, ServerHandlers handlers) override;
+  void AddLevelPass(int32_t levelId, ServerHandlers handlers) override;
   void AddRecordFail(int32_t levelId, int32_t change, ServerHandlers handlers) override;
   void SetPlayerPassedLevelCount(int32_t count, ServerHandlers handlers) override;
   void ChangeName(const std::string& playerId, const std::string& name, ServerHandlers handlers) override;

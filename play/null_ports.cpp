@@ -23,6 +23,11 @@ void NullLevelServer::AddLevelPlay(int32_t levelId, ServerHandlers handlers) {
   Fail(handlers, "add_level_play");
 }
 
+void NullLevelServer::AddLevelPass(int32_t levelId, ServerHandlers handlers) {
+  (void)levelId;
+  Fail(handlers, "add_level_pass");
+}
+
 void NullLevelServer::AddRecordFail(int32_t levelId, int32_t change, ServerHandlers handlers) {
   (void)levelId;
   (void)change;

@@ -32,6 +32,7 @@
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
+#include "server/server_request.h"
 #include "ui/clock_check.h"
 #include "ui/game_setting_panel.h"
 #include "ui/settings_panel_view.h"
@@ -91,6 +92,11 @@ struct Builder {
     out->mapGenerator = &generator;
 
     scene.CreateGameObject("EventSystem", &root.transform()).AddComponent<EventSystem>();
+
+    // The level server client; it reaches the server through the engine's HttpClient.
+    auto& levelServer = scene.CreateGameObject("ServerRequest", &root.transform()).AddComponent<ServerRequest>();
+    control.levelServer = &levelServer;
+    ui.levelServer = &levelServer;
 
     GameObject& cameraObject = scene.CreateGameObject("Main Camera", &root.transform());
     cameraObject.SetTag("MainCamera");
