@@ -97,7 +97,8 @@ class RecordingLevelServer final : public LevelServerPort {
   }
 };
 
-// An ad policy whose rewarded ads complete when the test says so.
+// An ad policy whose rewarded ads complete when the test says so; a granted
+// reward closes the ad offer, as every real grant does.
 class ScriptedAdPolicy final : public AdPolicyPort {
  public:
   std::vector<std::string> played;
@@ -113,6 +114,7 @@ class ScriptedAdPolicy final : public AdPolicyPort {
     auto reward = std::move(pending);
     pending = nullptr;
     if (reward) reward();
+    if (UiManager* ui = UiManager::Instance) ui->DestroyAdsTip();
   }
 };
 

@@ -1,7 +1,12 @@
 // The panels of the main scene that later modules build, as game control and
 // the UI manager call them. Each real panel implements its interface; the
-// null ones do nothing (and report themselves as not shown).
+// null ones do nothing (and report themselves as not shown); the main scene
+// puts "coming soon" stand-ins (ui/coming_soon.h) where a player can reach a
+// panel that is not there yet.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace leapgrid {
 
@@ -13,6 +18,20 @@ class ScenePanelPort {
   virtual void Hide() = 0;
   // Brings the panel in step with the level just started.
   virtual void RefreshPanel() = 0;
+};
+
+// The dialog that adds a server level to one of the favourite lists.
+class AddLevelToFavoritePanelPort {
+ public:
+  virtual ~AddLevelToFavoritePanelPort() = default;
+  virtual void Show(int32_t levelId) = 0;
+};
+
+// The comments of one server level (its id as text).
+class CommentPanelPort {
+ public:
+  virtual ~CommentPanelPort() = default;
+  virtual void Show(const std::string& levelId) = 0;
 };
 
 // The favourite lists panel (the browser for `Favorite` levels).
@@ -39,6 +58,7 @@ class SettingsPanelPort {
  public:
   virtual ~SettingsPanelPort() = default;
   virtual void Init() = 0;
+  virtual void Show() = 0;
 };
 
 // The account panel.
@@ -74,6 +94,7 @@ class NullCollectionPanel final : public CollectionPanelPort {
 class NullSettingsPanel final : public SettingsPanelPort {
  public:
   void Init() override {}
+  void Show() override {}
   static NullSettingsPanel& Shared();
 };
 

@@ -61,7 +61,7 @@ class GameSettingPanel : public Component, public SettingsPanelPort {
   // Loads the stored settings and applies them (sound, language, full
   // screen). Called once when the main scene starts, before the panel shows.
   void Init() override;
-  void Show();
+  void Show() override;
   void Hide();
 
   void OnMusicToggleChanged(bool isOn);

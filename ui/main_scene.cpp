@@ -28,14 +28,16 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_object.h"
 #include "play/game_control.h"
-#include "play/location_action.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
+#include "ads/ads_count_down_view.h"
 #include "server/server_request.h"
 #include "ui/clock_check.h"
 #include "ui/game_setting_panel.h"
+#include "ui/scene_panel_view.h"
 #include "ui/settings_panel_view.h"
+#include "ui/start_screen_view.h"
 #include "ui/tip_templates.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
@@ -54,18 +56,6 @@ constexpr float kLevelCameraHalfHeight = 8.5f;
 constexpr int kLevelPicturePixels = 1080;
 // The loading cover is a disc big enough to cover the screen from any point of it.
 constexpr float kCoverSize = 4500.0f;
-
-// A counter: its button with the "GuideTip" marker beside it and its text.
-void Counter(GameObject& bar, const std::string& name, Vector2 position, Handle<Button>& button,
-             Handle<Text>& text) {
-  GameObject& group = Child(bar, name, {300.0f, 120.0f}, position);
-  button = &ImageButton(group, name + "Button", {300.0f, 120.0f}, {});
-  GameObject& marker = Child(group, GameControl::kGuideTipName, {40.0f, 40.0f}, {130.0f, 40.0f});
-  Picture(marker, "GuideTip").SetRaycastTarget(false);
-  Text& label = Label(group, name + "Text", {180.0f, 100.0f}, {40.0f, 0.0f});
-  Pulse(label.gameObject());
-  text = &label;
-}
 
 void BuildLevelHint(GameObject& root, int index) {
   // A picture of the jump lesson beside the start of the first two levels.
@@ -156,12 +146,9 @@ struct Builder {
     });
 
     BuildLevelUi(canvasObject, ui, control);
-    BuildStartPanel(canvasObject, ui);
-
-    GameObject& topBar = Child(canvasObject, "PlayerTopData", {1080.0f, 140.0f}, {0.0f, 880.0f});
-    ui.playerTopData = topBar.handle();
-    Counter(topBar, "Health", {-200.0f, 0.0f}, ui.healthButton, ui.healthText);
-    Counter(topBar, "Coin", {200.0f, 0.0f}, ui.coinButton, ui.coinText);
+    BuildScenePanel(canvasObject, ui);
+    BuildStartScreen(canvasObject, ui);
+    BuildTopBar(canvasObject, ui);
 
     GameObject& browserObject = Stretched(canvasObject, "ChooseLevelPanel");
     Picture(browserObject, "ChooseLevelPanel");
@@ -186,6 +173,8 @@ struct Builder {
 
     GameObject& tips = Stretched(canvasObject, main_scene::kTipsRoot);
     ui.tipsRoot = &tips.transform();
+    // Over the ad offer it stands in for.
+    BuildAdsCountDownPanel(canvasObject, ui, control);
   }
 
   void BuildLevelUi(GameObject& canvasObject, UiManager& ui, GameControl& control) {
@@ -208,46 +197,11 @@ struct Builder {
     GameObject& tutorial = Stretched(level, "TutorialPanel");
     GameObject& tutorialJump = Child(tutorial, "TutorialJumpText", {200.0f, 80.0f}, {0.0f, -800.0f});
     ui.tutorialJumpTextAnimator = &Pulse(tutorialJump);
-    Button& tutorialBack = ImageButton(tutorial, "TutorialBackButton", {140.0f, 140.0f}, {460.0f, 880.0f});
-    tutorialBack.onClick.Add([] {
-      if (GameControl* game = GameControl::Instance) game->OnTutorialBackButtonClick();
-    });
+    // The in-level panel wires it.
+    ImageButton(tutorial, "TutorialBackButton", {140.0f, 140.0f}, {460.0f, 880.0f});
     tutorial.SetActive(false);
     ui.tutorialPanel = tutorial.handle();
     (void)control;
-  }
-
-  void BuildStartPanel(GameObject& canvasObject, UiManager& ui) {
-    GameObject& start = Stretched(canvasObject, "StartPanel");
-    Picture(start, "StartPanel");
-    ui.startPanel = start.handle();
-    // The title artwork follows the language.
-    auto& language = start.AddComponent<LocationAction>();
-    auto changeTitle = [] {
-      if (UiManager* manager = UiManager::Instance) manager->ChangeTitle();
-    };
-    language.onChangeToChinese.Add(changeTitle);
-    language.onChangeToEnglish.Add(changeTitle);
-    GameObject& content = Stretched(start, "StartPanelDefault");
-    ui.startPanelDefault = content.handle();
-    ui.chineseTitle = Picture(Child(content, "ChineseTitle", {900.0f, 300.0f}, {0.0f, 550.0f}), "ChineseTitle")
-                          .gameObject()
-                          .handle();
-    GameObject& english = Child(content, "EnglishTitle", {900.0f, 300.0f}, {0.0f, 550.0f});
-    Picture(english, "EnglishTitle");
-    english.SetActive(false);
-    ui.englishTitle = english.handle();
-    ui.defaultLevelButton = &ImageButton(content, "DefaultLevelButton", {600.0f, 150.0f}, {0.0f, 200.0f});
-    ui.netLevelButton = &ImageButton(content, "NetLevelButton", {600.0f, 150.0f}, {0.0f, 20.0f});
-    ui.creatorLevelButton = &ImageButton(content, "CreatorLevelButton", {600.0f, 150.0f}, {0.0f, -160.0f});
-    ui.collectionButton = &ImageButton(content, "CollectionButton", {600.0f, 150.0f}, {0.0f, -340.0f});
-    ui.accountPanelButton = &ImageButton(content, "AccountPanelButton", {140.0f, 140.0f}, {440.0f, 700.0f});
-    Button& video = ImageButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 700.0f});
-    video.gameObject().SetActive(false);
-    ui.videoButton = &video;
-    GameObject& message = Child(content, "CollectMessagePanel", {600.0f, 120.0f}, {0.0f, -520.0f});
-    message.SetActive(false);
-    ui.collectMessagePanel = message.handle();
   }
 
   void BuildLoadingPanel(GameObject& canvasObject, UiManager& ui) {

@@ -15,6 +15,7 @@
 #include "play/game_control.h"
 #include "play/level_server_port.h"
 #include "play/panel_ports.h"
+#include "ui/coming_soon.h"
 
 namespace leapgrid {
 
@@ -36,8 +37,10 @@ void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
 }  // namespace
 
 UiManager::UiManager()
-    : gameSettingPanel(&NullSettingsPanel::Shared()), chooseFavoritePanel(&NullFavoritePanel::Shared()),
-      collectionPanel(&NullCollectionPanel::Shared()), accountPanel(&NullAccountPanel::Shared()),
+    : commentPanel(&ComingSoonCommentPanel::Shared()), gameSettingPanel(&NullSettingsPanel::Shared()),
+      addLevelToFavoritePanel(&ComingSoonAddToFavoritePanel::Shared()),
+      chooseFavoritePanel(&NullFavoritePanel::Shared()), collectionPanel(&ComingSoonCollectionPanel::Shared()),
+      accountPanel(&NullAccountPanel::Shared()),
       scenePanel(&NullScenePanel::Shared()), levelServer(&NullLevelServer::Shared()),
       cloudManager(&NullBackend::Shared()) {}
 

@@ -8,7 +8,9 @@
 // delay). While it runs it holds the touch lock and the pause "Loading".
 //
 // Panels built by later modules are held either as their scene object (shown
-// and hidden here) or through the small interfaces of play/panel_ports.h.
+// and hidden here) or through the small interfaces of play/panel_ports.h;
+// until they are plugged in, those the player can reach say they are coming
+// (ui/coming_soon.h).
 #pragma once
 
 #include <cstdint>
@@ -23,12 +25,14 @@
 namespace leapgrid {
 
 class AccountPanelPort;
+class AddLevelToFavoritePanelPort;
 class Animator;
 class BackendPort;
 class Button;
 class Canvas;
 class ChooseLevelPanel;
 class CollectionPanelPort;
+class CommentPanelPort;
 class FavoritePanelPort;
 class LevelServerPort;
 class ScenePanelPort;
@@ -57,11 +61,13 @@ class UiManager : public UiManagerBase<UiManager> {
   Handle<Canvas> canvasRoot;
   Handle<ChooseLevelPanel> chooseLevelPanel;
   ObjectHandle creatMapPanel;
-  ObjectHandle commentPanel;
+  CommentPanelPort* commentPanel;
   ObjectHandle adsCountDownPanel;
+  // Shown by the start screen's shop and ranking buttons.
   ObjectHandle shopPanel;
+  ObjectHandle leaderboardPanel;
   SettingsPanelPort* gameSettingPanel;
-  ObjectHandle addLevelToFavoritePanel;
+  AddLevelToFavoritePanelPort* addLevelToFavoritePanel;
   FavoritePanelPort* chooseFavoritePanel;
   CollectionPanelPort* collectionPanel;
   AccountPanelPort* accountPanel;

@@ -1,0 +1,86 @@
+// The start screen in the real main scene: every button leads somewhere (its
+// panel, or a "coming soon" tip that closes back to the start screen), and
+// every text the scene shows is in the translation table in both languages.
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/services/localization_table.h"
+#include "platform/ui/ui_object.h"
+#include "play/game_flow_fixture.h"
+#include "ui/coming_soon.h"
+#include "ui/widgets/localized_text.h"
+
+namespace leapgrid::testing {
+namespace {
+
+constexpr const char* kStart = "Canvas/StartPanel/StartPanelDefault/";
+
+class StartScreenTest : public GameFlowTest {
+ protected:
+  void SetUp() override {
+    BuildAndStart();
+    GameDataManager::guide.firstLevel = true;
+    control->CheckFirstLevel();
+  }
+  bool StartScreenShown() const { return IsActive(ui->startPanel); }
+  // Closes the newest tip and lets its removal happen.
+  void CloseTip() {
+    ASSERT_TRUE(AnswerTip("Close"));
+    Frame();
+  }
+};
+
+TEST_F(StartScreenTest, ButtonsWithoutTheirPanelSayItIsComingAndStayHere) {
+  for (const char* button : {"ShopButton", "LeaderboardButton", "CollectionButton"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Click(std::string(kStart) + button)) << driver.lastFailure();
+    EXPECT_EQ(TopTipText(), "即将开放");
+    CloseTip();
+    EXPECT_EQ(TipCount(), 0);
+    EXPECT_TRUE(StartScreenShown());
+    EXPECT_FALSE(ui->IsStopTouch());
+  }
+}
+
+TEST_F(StartScreenTest, PluggedPanelsOpen) {
+  GameObject& shop = CreateUiObject(engine.scene(), "Shop", &driver.Find("Canvas")->transform());
+  shop.SetActive(false);
+  ui->shopPanel = shop.handle();
+  ASSERT_TRUE(Click(std::string(kStart) + "ShopButton"));
+  EXPECT_TRUE(shop.activeSelf());
+  EXPECT_EQ(TipCount(), 0);
+
+  ASSERT_TRUE(Click(std::string(kStart) + "SettingsButton"));
+  EXPECT_TRUE(driver.Find("Canvas/GameSettingPanel")->activeSelf());
+}
+
+TEST_F(StartScreenTest, AccountWithoutABackendSaysItIsConnecting) {
+  ASSERT_TRUE(Click(std::string(kStart) + "AccountPanelButton"));
+  EXPECT_EQ(TopTipText(), "正在连接服务器");
+  CloseTip();
+  EXPECT_TRUE(StartScreenShown());
+  EXPECT_FALSE(ui->IsStopTouch());
+}
+
+TEST_F(StartScreenTest, EveryShownTextIsTranslatedInBothLanguages) {
+  std::vector<LocalizedText*> labels;
+  Scene& scene = engine.scene();
+  for (size_t i = 0; i < scene.objectCount(); ++i) {
+    if (auto* label = scene.objectAt(i).GetComponent<LocalizedText>()) labels.push_back(label);
+  }
+  ASSERT_GT(labels.size(), 20u);
+  for (std::string_view language : {LocalizationTable::kChinese, LocalizationTable::kEnglish}) {
+    LocalizationTable::Main().SetCurrentLanguage(language);
+    log::ScopedCapture capture;
+    for (LocalizedText* label : labels) {
+      label->Refresh();
+      EXPECT_FALSE(label->GetComponent<Text>()->text().empty()) << label->gameObject().name();
+    }
+    EXPECT_FALSE(capture.Contains("Trans error")) << language;
+  }
+  EXPECT_EQ(driver.Find(std::string(kStart) + "DefaultLevelButton/Label")->GetComponent<Text>()->text(),
+            "Starter Levels");
+}
+
+}  // namespace
+}  // namespace leapgrid::testing
