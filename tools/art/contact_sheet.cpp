@@ -7,7 +7,7 @@
 namespace leapgrid::art {
 namespace {
 
-constexpr int kColumns = 16;
+constexpr int kMostColumns = 16;
 // The game's night sky, so pictures are judged where they will be seen.
 constexpr SDL_Color kBackground{27, 33, 64, 255};
 constexpr SDL_Color kBackgroundAlt{33, 40, 76, 255};
@@ -25,14 +25,17 @@ struct Item {
 
 }  // namespace
 
-ContactSheet MakeContactSheet(const SpriteManifest& manifest, int cellPixels) {
+ContactSheet MakeContactSheet(const SpriteManifest& manifest, int cellPixels, const std::string& folder) {
   // A file shared by several names is drawn once, under its first name.
   std::vector<Item> items;
   std::set<std::string> files;
   for (const auto& [name, entry] : manifest.sprites) {
-    if (!files.insert(entry.file).second) continue;
+    if (entry.file.rfind(folder, 0) != 0 || !files.insert(entry.file).second) continue;
     items.push_back({name, Turns(entry) ? 4 : 1});
   }
+  int wanted = 0;
+  for (const Item& item : items) wanted += item.turns;
+  const int kColumns = std::clamp(wanted, 4, kMostColumns);
   int cells = 0;
   for (const Item& item : items) {
     if (cells % kColumns + item.turns > kColumns) cells += kColumns - cells % kColumns;

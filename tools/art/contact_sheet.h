@@ -18,6 +18,7 @@ struct ContactSheet {
 };
 
 // Throws RasterError naming the first file that cannot be drawn.
-ContactSheet MakeContactSheet(const SpriteManifest& manifest, int cellPixels);
+// Only files under `folder` (relative to the art folder) when it is not empty.
+ContactSheet MakeContactSheet(const SpriteManifest& manifest, int cellPixels, const std::string& folder = {});
 
 }  // namespace leapgrid::art

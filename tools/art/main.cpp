@@ -64,8 +64,8 @@ int Check(const std::filesystem::path& artRoot) {
   return 0;
 }
 
-int Sheet(const std::filesystem::path& artRoot, const std::string& outFile, int cellPixels) {
-  const ContactSheet sheet = MakeContactSheet(ReadSpriteManifest(artRoot / "sprites.json"), cellPixels);
+int Sheet(const std::filesystem::path& artRoot, const std::string& outFile, int cellPixels, const std::string& folder) {
+  const ContactSheet sheet = MakeContactSheet(ReadSpriteManifest(artRoot / "sprites.json"), cellPixels, folder);
   if (IMG_SavePNG(sheet.picture.get(), outFile.c_str()) != 0) {
     return Fail(fmt::format("{}: cannot be written ({})", outFile, IMG_GetError()));
   }
@@ -89,13 +89,15 @@ int main(int argc, char** argv) {
   std::string out;
   int cell = 72;
   sheet->add_option("--out", out, "PNG file to write")->required();
+  std::string folder;
+  sheet->add_option("--folder", folder, "only the files under this folder of the art folder (e.g. ui/)");
   sheet->add_option("--cell", cell, "pixels per sheet cell")->capture_default_str()->check(CLI::Range(16, 512));
   CLI11_PARSE(app, argc, argv);
 
   try {
     if (generate->parsed()) return art::Generate(artDir);
     if (check->parsed()) return art::Check(artDir);
-    if (sheet->parsed()) return art::Sheet(artDir, out, cell);
+    if (sheet->parsed()) return art::Sheet(artDir, out, cell, folder);
   } catch (const std::exception& error) {
     return art::Fail(error.what());
   }
