@@ -14,7 +14,7 @@
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
 #include "tools/art/families.h"
-#include "tools/art/svg_raster.h"
+#include "tools/art/sprite_check.h"
 
 namespace leapgrid::art {
 namespace {
@@ -29,15 +29,8 @@ const SpriteManifest& Manifest() {
   return manifest;
 }
 
-TEST(Art, EverySpriteOfTheManifestDrawsAtItsSize) {
-  for (const auto& [name, entry] : Manifest().sprites) {
-    const int w = static_cast<int>(entry.size[0] * Manifest().pixelsPerUnit);
-    const int h = static_cast<int>(entry.size[1] * Manifest().pixelsPerUnit);
-    SurfacePtr picture = RasteriseSvg(Manifest().FileOf(name), w, h);
-    EXPECT_EQ(picture->w, w) << name;
-    EXPECT_EQ(picture->h, h) << name;
-    EXPECT_FALSE(IsBlank(*picture)) << name << " (" << entry.file << ") draws nothing";
-  }
+TEST(Art, EverySpriteOfTheManifestDrawsAsTheGameDrawsIt) {
+  for (const std::string& fault : SpriteFaults(Manifest())) ADD_FAILURE() << fault;
 }
 
 TEST(Art, EveryNameTheTablesAndTheTileSetUseExists) {

@@ -1,5 +1,7 @@
 #include "tools/art/contact_sheet.h"
 
+#include "tools/art/sprite_check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -16,7 +18,6 @@ constexpr SDL_Color kBackgroundAlt{33, 40, 76, 255};
 bool Turns(const SpriteEntry& entry) {
   return entry.file.rfind("tiles/", 0) == 0 && entry.file.rfind("tiles/ground/", 0) != 0;
 }
-bool IsWorld(const SpriteEntry& entry) { return entry.file.rfind("ui/", 0) != 0; }
 
 struct Item {
   std::string name;
@@ -64,7 +65,7 @@ ContactSheet MakeContactSheet(const SpriteManifest& manifest, int cellPixels, co
     // to fit, keeping its aspect. UI pictures keep their own aspect.
     int w = inner;
     int h = inner;
-    if (IsWorld(entry)) {
+    if (!IsUiSprite(entry)) {
       const float longest = std::max(entry.size[0], entry.size[1]);
       w = static_cast<int>(std::lround(innerF * entry.size[0] / longest));
       h = static_cast<int>(std::lround(innerF * entry.size[1] / longest));

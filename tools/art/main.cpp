@@ -14,6 +14,7 @@
 #include "platform/services/content_root.h"
 #include "tools/art/contact_sheet.h"
 #include "tools/art/families.h"
+#include "tools/art/sprite_check.h"
 #include "tools/art/svg_raster.h"
 
 namespace leapgrid::art {
@@ -38,28 +39,15 @@ int Generate(const std::filesystem::path& artRoot) {
   return 0;
 }
 
-// Every sprite draws something at its size, and no generated file is stale.
+// Every sprite draws as the game draws it, and no generated file is stale.
 int Check(const std::filesystem::path& artRoot) {
   const SpriteManifest manifest = ReadSpriteManifest(artRoot / "sprites.json");
-  int faults = 0;
-  for (const auto& [name, entry] : manifest.sprites) {
-    try {
-      const int w = static_cast<int>(entry.size[0] * manifest.pixelsPerUnit);
-      const int h = static_cast<int>(entry.size[1] * manifest.pixelsPerUnit);
-      if (IsBlank(*RasteriseSvg(manifest.FileOf(name), w, h))) {
-        fmt::print(stderr, "{}: {} draws nothing\n", name, entry.file);
-        ++faults;
-      }
-    } catch (const RasterError& error) {
-      fmt::print(stderr, "{}: {}\n", name, error.what());
-      ++faults;
-    }
-  }
+  std::vector<std::string> faults = SpriteFaults(manifest);
   for (const auto& path : StaleFiles(artRoot, GenerateFamilies(artRoot))) {
-    fmt::print(stderr, "{}: differs from its template (run leapgrid-art generate)\n", path.string());
-    ++faults;
+    faults.push_back(fmt::format("{}: differs from its template (run leapgrid-art generate)", path.string()));
   }
-  if (faults > 0) return Fail(fmt::format("{} faults", faults));
+  for (const std::string& fault : faults) fmt::print(stderr, "{}\n", fault);
+  if (!faults.empty()) return Fail(fmt::format("{} faults", faults.size()));
   fmt::print("{} sprites, all readable\n", manifest.sprites.size());
   return 0;
 }
