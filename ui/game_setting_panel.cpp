@@ -122,7 +122,6 @@ void GameSettingPanel::SetLanguage(std::string_view language) {
     log::Error(std::string("Setting not saved: ") + kLanguageKey + ": " + error.what());
   }
   ShowState();
-  if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonSound();
 }
 
 void GameSettingPanel::OnFullScreenToggleChanged(bool isOn) {

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_object.h"
 #include "ui/ui_manager_base.h"
+#include "ui/widgets/animated_button.h"
 
 namespace leapgrid {
 
@@ -41,7 +42,7 @@ void AddButton(GameObject& root, const std::string& name, Vector2 position) {
   RectOf(object).SetAnchoredPosition(position);
   Image& face = object.AddComponent<Image>();
   face.SetSprite("TipButton" + name);
-  object.AddComponent<Button>().SetTargetGraphic(&face);
+  object.AddComponent<AnimatedButton>().SetTargetGraphic(&face);
 }
 
 }  // namespace

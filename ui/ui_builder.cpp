@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_object.h"
+#include "ui/widgets/animated_button.h"
 #include "ui/widgets/localized_text.h"
 
 namespace leapgrid::ui_build {
@@ -72,7 +73,8 @@ Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& te
 Button& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite) {
   GameObject& object = Child(parent, name, size, position);
   Image& face = Picture(object, sprite.empty() ? name : std::move(sprite));
-  Button& button = object.AddComponent<Button>();
+  // Every button of the game punches and clicks when pressed.
+  Button& button = object.AddComponent<AnimatedButton>();
   button.SetTargetGraphic(&face);
   return button;
 }

@@ -45,7 +45,8 @@ Text& Label(GameObject& parent, std::string name, Vector2 size, Vector2 position
 // A label showing the translation of `term`.
 Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
                      int fontSize = kBodyFont);
-// A button whose face is the sprite `sprite` (its name when empty).
+// A button whose face is the sprite `sprite` (its name when empty); it
+// punches its scale and plays the click sound when pressed (AnimatedButton).
 Button& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite = {});
 // A button with face `sprite` and a child label "Label" showing `term`.
 Button& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
