@@ -256,8 +256,10 @@ LevelRunResult RunLevel(const MapData& level, const LevelRunOptions& options) {
       character->StartMove();
       // Frames of 1/60 s run kFixedStep * 60 / timeScale of them per step.
       const double framesPerStep = kFixedStep * 60.0 / std::max(0.05f, options.timeScale);
-      const int frameLimit = kStartFrames + static_cast<int>(options.maxSteps * framesPerStep) + 60;
-      for (int frame = 0; frame < frameLimit && !probe.finished; ++frame) {
+      // In 64 bits: a limit near the largest step count still holds.
+      const int64_t frameLimit =
+          kStartFrames + static_cast<int64_t>(std::ceil(options.maxSteps * framesPerStep)) + 60;
+      for (int64_t frame = 0; frame < frameLimit && !probe.finished; ++frame) {
         RunFrames(engine, clock, 1);
         if (!probe.started && frame >= kStartFrames) break;
       }

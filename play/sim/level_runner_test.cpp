@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "level/map_data.h"
 #include "level/tile_grid.h"
 
@@ -71,6 +73,24 @@ TEST(LevelRunner, ReportsHowARunEnds) {
   noStart.mapTileDatas(1, 1) = kEmptyCell;
   EXPECT_EQ(RunLevel(noStart, plain).outcome, RunOutcome::NotStarted);
   EXPECT_NE(death.finalHash, timeOut.finalHash);
+}
+
+TEST(LevelRunner, AStepLimitUpToTheLargestCountKeepsTheRun) {
+  const MapData level = Level({});
+  LevelRunOptions plain;
+  const LevelRunResult usual = RunLevel(level, plain);
+  ASSERT_EQ(usual.outcome, RunOutcome::Win);
+  for (int32_t limit : {1'789'569'560, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(limit);
+    LevelRunOptions wide;
+    wide.maxSteps = limit;
+    for (float speed : {1.0f, 0.35f}) {
+      wide.timeScale = speed;
+      const LevelRunResult result = RunLevel(level, wide);
+      EXPECT_EQ(result.outcome, RunOutcome::Win) << RunOutcomeName(result.outcome);
+      EXPECT_EQ(result.finalHash, usual.finalHash);
+    }
+  }
 }
 
 }  // namespace

@@ -25,21 +25,8 @@ struct CheckOptions {
   int32_t maxSteps = 3000;
 };
 
-// A tick text read strictly: any bad entry is an input error.
-std::vector<int32_t> ReadTicks(const std::string& text, const char* what) {
-  std::string firstError;
-  log::SetSink([&firstError](log::Level level, std::string_view line) {
-    if (level == log::Level::Error && firstError.empty()) firstError = line;
-  });
-  std::vector<int32_t> ticks = MapRecord::StrToTick(text);
-  log::SetSink(nullptr);
-  if (!firstError.empty()) throw InputError(fmt::format("{}: {}", what, firstError));
-  return ticks;
-}
-
 void RunCheck(const CheckOptions& options, bool hasRecord, bool hasTaps) {
   if (hasRecord && hasTaps) throw InputError("give either --record or --taps, not both");
-  if (options.maxSteps <= 0) throw InputError("--max-steps must be above 0");
   MapData level;
   level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString)));
 
@@ -83,7 +70,8 @@ void AddCheckCommand(CLI::App& app) {
   cmd->add_option("--level", options->levelString, "The level string (Base64 of gzip)")->required();
   cmd->add_option("--record", options->record, "Replay this tick text, e.g. 35,35,120");
   cmd->add_option("--taps", options->taps, "Tap at these ticks, e.g. 10,40,41");
-  cmd->add_option("--max-steps", options->maxSteps, "Steps before the run counts as timed out (default 3000)");
+  cmd->add_option("--max-steps", options->maxSteps, "Steps before the run counts as timed out (default 3000)")
+      ->check(CLI::Range(1, kMaxRunSteps));
   cmd->callback([options, cmd] { RunCheck(*options, cmd->count("--record") > 0, cmd->count("--taps") > 0); });
 }
 

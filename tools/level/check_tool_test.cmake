@@ -24,3 +24,7 @@ check(1 "outcome: time-out\nsteps: 10\n" --max-steps 10)
 # Bad input: one line on standard error and exit code 2.
 check(2 "--record: .*not a decimal integer" --record 12,x)
 check(2 "either --record or --taps" --record 1 --taps 1)
+# Step limits out of range are refused before anything runs.
+foreach(bad 0 -5 10000001 2000000000)
+  check(2 "--max-steps: Value ${bad} not in range" --max-steps ${bad})
+endforeach()

@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
   using namespace leapgrid::level_tool;
   CLI::App app{
-      "Reads and writes Leapgrid levels as text, and plays them headless (check, solve).\n"
+      "Reads and writes Leapgrid levels as text, and plays them headless (check, solve); lint finds what makes a level invalid or unwinnable.\n"
       "A level string is the grid text packed with gzip and Base64; the grid text has one line per row\n"
       "(bottom row y = 0 first) of comma-terminated cell codes (kind * 10 + quarter turns, -1 empty);\n"
       "a tick text is the jump steps of a replay, joined by commas.",
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   AddCheckCommand(app);
   AddDecodeCommand(app);
   AddEncodeCommand(app);
+  AddLintCommand(app);
   AddSolveCommand(app);
   AddTicksCommand(app);
 
