@@ -5,7 +5,9 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "level/map_data.h"
@@ -145,6 +147,9 @@ class RunProbe : public Component {
     }
   }
 
+  // The step at which the character last came closer to the goal.
+  int32_t closerAtStep = 0;
+
   void AfterStep() {
     Player* player = control->player.Get();
     if (!started) {
@@ -152,14 +157,23 @@ class RunProbe : public Component {
       started = true;
     }
     ++result->steps;
-    if (player && options->traceSteps) {
+    if (player) {
       const Vector3 position = player->transform().position();
-      result->trace.emplace_back(position.x, position.y);
+      const Vector2 at(position.x, position.y);
+      if (options->traceSteps) result->trace.push_back(at);
+      if (options->goal) {
+        const float distance = (at - *options->goal).magnitude();
+        if (distance < result->closest) {
+          result->closest = distance;
+          closerAtStep = result->steps;
+        }
+      }
     }
+    const bool stalled = options->stallSteps > 0 && result->steps - closerAtStep >= options->stallSteps;
     if (control->isGameEnd) {
       const bool alive = player && player->isAlive;
       Finish(alive ? RunOutcome::Win : RunOutcome::Death, player);
-    } else if (result->steps >= options->maxSteps) {
+    } else if (result->steps >= options->maxSteps || stalled) {
       Finish(RunOutcome::TimeOut, player);
     }
   }
@@ -184,6 +198,16 @@ class LogSwitchGuard {
  private:
   bool enabled_;
 };
+
+// The play assets of each content root, read on the first run.
+const PlayAssets& AssetsOf(const std::filesystem::path& contentRoot) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, PlayAssets> read;
+  const std::lock_guard lock(mutex);
+  auto at = read.find(contentRoot);
+  if (at == read.end()) at = read.emplace(contentRoot, ReadPlayAssets(contentRoot)).first;
+  return at->second;
+}
 
 }  // namespace
 
@@ -211,7 +235,7 @@ LevelRunResult RunLevel(const MapData& level, const LevelRunOptions& options) {
   {
     ManualClock clock;
     Engine engine(clock);
-    LoadPlayAssets(engine.resources(), options.contentRoot.empty() ? ContentRoot() : options.contentRoot);
+    AddPlayAssets(engine.resources(), AssetsOf(options.contentRoot.empty() ? ContentRoot() : options.contentRoot));
     RegisterPlayTemplates(engine);
     Scene& scene = engine.scene();
     HeadlessHost& host = scene.CreateGameObject("GameControl").AddComponent<HeadlessHost>();

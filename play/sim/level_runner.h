@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ struct LevelRunOptions {
   float timeScale = 1.0f;
   // Keep the character's position after every step.
   bool traceSteps = false;
+  // A point the run is measured against (a search aims at the exit): the
+  // result's `closest`. With `stallSteps` above 0 the run also ends as timed
+  // out once that many steps have passed without the character coming closer
+  // than before; a search stops there, as such a run can only repeat itself.
+  std::optional<Vector2> goal;
+  int32_t stallSteps = 0;
   // Content root holding the tile catalogue; empty: ContentRoot().
   std::filesystem::path contentRoot;
 };
@@ -63,12 +70,15 @@ struct LevelRunResult {
   uint64_t finalHash = 0;
   // Character position after each step (with traceSteps).
   std::vector<Vector2> trace;
+  // The character's closest approach to the goal (with a goal).
+  float closest = std::numeric_limits<float>::max();
 };
 
 const char* RunOutcomeName(RunOutcome outcome);
 
 // Plays `level` once. Throws std::runtime_error when the run cannot be set
-// up at all (no content).
+// up at all (no content). The play assets of a content root are read once per
+// process and shared by its runs.
 LevelRunResult RunLevel(const MapData& level, const LevelRunOptions& options);
 
 }  // namespace leapgrid

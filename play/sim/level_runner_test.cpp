@@ -93,5 +93,28 @@ TEST(LevelRunner, AStepLimitUpToTheLargestCountKeepsTheRun) {
   }
 }
 
+TEST(LevelRunner, MeasuresTheApproachToAGoalAndEndsARunThatStalls) {
+  // A stop ground in the floor holds the character at x 4 until it jumps.
+  const MapData held = Level({{{4, 0}, 70}});
+  LevelRunOptions watch;
+  watch.maxSteps = 600;
+  watch.goal = Vector2(14.5f, 1.5f);
+  const LevelRunResult full = RunLevel(held, watch);
+  EXPECT_EQ(full.outcome, RunOutcome::TimeOut);
+  EXPECT_EQ(full.steps, 600);
+  EXPECT_NEAR(full.closest, 10.0f, 0.6f) << "held at the stop ground";
+
+  watch.stallSteps = 50;
+  const LevelRunResult cut = RunLevel(held, watch);
+  EXPECT_EQ(cut.outcome, RunOutcome::TimeOut);
+  EXPECT_LT(cut.steps, 150) << "ended once it stood still";
+  EXPECT_EQ(cut.closest, full.closest);
+
+  // A run that keeps coming closer is not cut, and a win stays a win.
+  const LevelRunResult open = RunLevel(Level({}), watch);
+  EXPECT_EQ(open.outcome, RunOutcome::Win);
+  EXPECT_LT(open.closest, 1.0f) << "touched the exit";
+}
+
 }  // namespace
 }  // namespace leapgrid

@@ -154,7 +154,7 @@ PlayerSpriteSO ParsePlayerSpriteSO(std::string_view json, std::string_view sourc
   return asset;
 }
 
-void LoadPlayAssets(Resources& resources, const std::filesystem::path& contentRoot) {
+PlayAssets ReadPlayAssets(const std::filesystem::path& contentRoot) {
   const auto read = [&](const char* relative) {
     const std::filesystem::path path = contentRoot / relative;
     return std::make_pair(ReadFileText(path), path.string());
@@ -162,12 +162,19 @@ void LoadPlayAssets(Resources& resources, const std::filesystem::path& contentRo
   const auto [tileText, tilePath] = read(kTileItemSOPath);
   const auto [spriteText, spritePath] = read(kPlayerSpriteSOPath);
   const auto [mapText, mapPath] = read(kMapDataSOPath);
-  auto tiles = std::make_shared<TileItemSO>(ParseTileItemSO(tileText, tilePath));
-  auto sprites = std::make_shared<PlayerSpriteSO>(ParsePlayerSpriteSO(spriteText, spritePath));
-  auto maps = std::make_shared<MapDataSO>(ParseMapDataSO(mapText, mapPath));
-  resources.Add<TileItemSO>(TileItemSO::kResourceName, std::move(tiles));
-  resources.Add<PlayerSpriteSO>(PlayerSpriteSO::kResourceName, std::move(sprites));
-  resources.Add<MapDataSO>(MapDataSO::kResourceName, std::move(maps));
+  return {std::make_shared<TileItemSO>(ParseTileItemSO(tileText, tilePath)),
+          std::make_shared<PlayerSpriteSO>(ParsePlayerSpriteSO(spriteText, spritePath)),
+          std::make_shared<MapDataSO>(ParseMapDataSO(mapText, mapPath))};
+}
+
+void AddPlayAssets(Resources& resources, const PlayAssets& assets) {
+  resources.Add<TileItemSO>(TileItemSO::kResourceName, assets.tiles);
+  resources.Add<PlayerSpriteSO>(PlayerSpriteSO::kResourceName, assets.sprites);
+  resources.Add<MapDataSO>(MapDataSO::kResourceName, assets.maps);
+}
+
+void LoadPlayAssets(Resources& resources, const std::filesystem::path& contentRoot) {
+  AddPlayAssets(resources, ReadPlayAssets(contentRoot));
 }
 
 }  // namespace leapgrid

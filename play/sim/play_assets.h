@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,6 +78,21 @@ PlayerSpriteSO ParsePlayerSpriteSO(std::string_view json, std::string_view sourc
 inline constexpr const char* kTileItemSOPath = "tiles/TileItemSO.json";
 inline constexpr const char* kPlayerSpriteSOPath = "tiles/PlayerSpriteSO.json";
 inline constexpr const char* kMapDataSOPath = "levels/MapDataSO.json";
+
+// The three assets as read once; several engines may share them (they are
+// only read during play).
+struct PlayAssets {
+  std::shared_ptr<TileItemSO> tiles;
+  std::shared_ptr<PlayerSpriteSO> sprites;
+  std::shared_ptr<MapDataSO> maps;
+};
+
+// Reads the three files under `contentRoot`. Throws PlayAssetError naming the
+// first bad file.
+PlayAssets ReadPlayAssets(const std::filesystem::path& contentRoot);
+
+// Adds them to `resources` under their resource names.
+void AddPlayAssets(Resources& resources, const PlayAssets& assets);
 
 // Reads the three files under `contentRoot` and adds them to `resources`
 // under their resource names. Throws PlayAssetError naming the first bad file;

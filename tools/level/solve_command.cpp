@@ -30,6 +30,8 @@ struct SolveOptions {
   std::string levelString;
   SolveLimits limits;
   int32_t jobs = 0;
+  // Long enough to run across the level and back.
+  int32_t stallSteps = 400;
 };
 
 int32_t DefaultJobs() { return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u)); }
@@ -40,7 +42,7 @@ void RunSolve(const SolveOptions& options) {
   const std::optional<Vector2> exit = level_search::ExitOf(level);
   if (!exit) throw InputError("the level has no win point");
 
-  const auto pool = level_search::MakeRunPool({level, options.limits.maxSteps, *exit},
+  const auto pool = level_search::MakeRunPool({level, options.limits.maxSteps, *exit, options.stallSteps},
                                               options.jobs > 0 ? options.jobs : DefaultJobs());
   const level_search::SolveResult result = level_search::Solve(*pool, options.limits);
   if (!result.won) {
@@ -59,8 +61,9 @@ void AddSolveCommand(CLI::App& app) {
   cmd->footer(
       "An authoring aid for replay records. Plays the level headless again and again, adding one tap\n"
       "at a time (in the --window ticks before a death, or after the last tap when the run did not\n"
-      "end) and follows the runs that came closest to the exit first. The runs of one step of the\n"
-      "search are played in --jobs worker processes at once; the result does not depend on how many.\n"
+      "end) and follows the runs that came closest to the exit first; a run that comes no closer for\n"
+      "--stall-steps steps counts as not ending. The runs of one step of the search are played in\n"
+      "--jobs worker processes at once; the result does not depend on how many.\n"
       "Prints the winning taps (the level's record), the steps and the final hash.\n"
       "Exit code: 0 when a win was found, 1 when the search gave up, 2 for bad input.");
   cmd->add_option("--level", options->levelString, "The level string (Base64 of gzip)")->required();
@@ -70,6 +73,9 @@ void AddSolveCommand(CLI::App& app) {
       ->check(CLI::Range(1, kMaxSolveSteps));
   cmd->add_option("--window", options->limits.window, "Ticks to try a new tap in (default 60)")
       ->check(CLI::Range(1, kMaxSolveSteps));
+  cmd->add_option("--stall-steps", options->stallSteps,
+                  "End a run that has come no closer to the exit for this many steps (default 400, 0: never)")
+      ->check(CLI::Range(0, kMaxSolveSteps));
   cmd->add_option("--jobs,-j", options->jobs, "Runs played at once (default: one per core)")
       ->check(CLI::Range(1, kMaxJobs));
   cmd->callback([options] { RunSolve(*options); });

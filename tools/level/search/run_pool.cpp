@@ -18,13 +18,10 @@ RunSummary RunOnce(const RunSetup& setup, const TapList& taps) {
   LevelRunOptions options;
   options.taps = taps;
   options.maxSteps = setup.maxSteps;
-  options.traceSteps = true;
+  options.goal = setup.goal;
+  options.stallSteps = setup.stallSteps;
   const LevelRunResult result = RunLevel(setup.level, options);
-  RunSummary summary{result.outcome, result.steps, result.finalHash, std::numeric_limits<double>::max(), result.ticks};
-  for (const Vector2& at : result.trace) {
-    summary.closest = std::min(summary.closest, static_cast<double>((at - setup.goal).magnitude()));
-  }
-  return summary;
+  return {result.outcome, result.steps, result.finalHash, result.closest, result.ticks};
 }
 
 std::vector<RunSummary> InlineRunPool::RunAll(const std::vector<TapList>& tapLists) {

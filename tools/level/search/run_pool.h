@@ -23,7 +23,7 @@ struct RunSummary {
   int32_t steps = 0;
   uint64_t finalHash = 0;
   // Closest approach of the character to the goal during the run.
-  double closest = 0.0;
+  float closest = 0.0f;
   std::vector<int32_t> ticks;
 
   bool operator==(const RunSummary&) const = default;
@@ -39,11 +39,13 @@ class RunPool {
 };
 
 // Plays `level` with live taps, at most `maxSteps` steps per run, measuring
-// the approach to `goal`.
+// the approach to `goal`; a run that has come no closer for `stallSteps`
+// steps (0: never) ends as timed out.
 struct RunSetup {
   MapData level;
   int32_t maxSteps = 3000;
   Vector2 goal;
+  int32_t stallSteps = 0;
 };
 
 RunSummary RunOnce(const RunSetup& setup, const TapList& taps);

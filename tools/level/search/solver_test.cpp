@@ -27,7 +27,7 @@ class ScriptedPool final : public RunPool {
   std::function<RunSummary(const TapList&)> play_;
 };
 
-RunSummary TimeOut(int32_t steps) { return {RunOutcome::TimeOut, steps, 0, 5.0, {}}; }
+RunSummary TimeOut(int32_t steps) { return {RunOutcome::TimeOut, steps, 0, 5.0f, {}}; }
 
 TEST(Solver, NoRunStartsPastTheBudget) {
   struct Case {
@@ -53,9 +53,9 @@ TEST(Solver, NoRunStartsPastTheBudget) {
 TEST(Solver, TriesTapsBeforeADeathLatestFirstAndStopsAtTheFirstWin) {
   // Dies at step 50 without taps; a tap at tick 30 or earlier wins.
   ScriptedPool pool([](const TapList& taps) {
-    if (taps.empty()) return RunSummary{RunOutcome::Death, 50, 0, 3.0, {}};
-    if (taps.back() <= 30) return RunSummary{RunOutcome::Win, 90, 0xABCDu, 0.0, taps};
-    return RunSummary{RunOutcome::Death, 50, 0, 2.0, taps};
+    if (taps.empty()) return RunSummary{RunOutcome::Death, 50, 0, 3.0f, {}};
+    if (taps.back() <= 30) return RunSummary{RunOutcome::Win, 90, 0xABCDu, 0.0f, taps};
+    return RunSummary{RunOutcome::Death, 50, 0, 2.0f, taps};
   });
   const SolveResult result = Solve(pool, {3000, 60, 3000});
   ASSERT_TRUE(result.won);
