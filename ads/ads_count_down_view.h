@@ -1,13 +1,13 @@
-// Builds the ad count-down panel on the main canvas, hidden, with the
-// offline ad policy on it, and makes that policy game control's.
+// Builds the ad count-down panel on the main canvas, hidden: a title, the
+// remaining seconds and a cancel button that gives the request up.
 #pragma once
 
 namespace leapgrid {
 
-class GameControl;
+class AdsCountDownPanel;
 class GameObject;
 class UiManager;
 
-void BuildAdsCountDownPanel(GameObject& canvas, UiManager& ui, GameControl& control);
+AdsCountDownPanel& BuildAdsCountDownPanel(GameObject& canvas, UiManager& ui);
 
 }  // namespace leapgrid

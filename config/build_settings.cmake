@@ -23,3 +23,22 @@ set(LEAPGRID_SETTING_MAIL_PASSWORD "devmailcodeabcde" CACHE STRING "SMTP authori
 # the second when it fails. The local services answer NTP on 127.0.0.1:10123.
 set(LEAPGRID_SETTING_TIME_SERVER "127.0.0.1:10123" CACHE STRING "First NTP server")
 set(LEAPGRID_SETTING_TIME_SERVER2 "pool.ntp.org" CACHE STRING "Fallback NTP server")
+
+# Distribution channel of the build (a name of ChannelManager::Channel).
+set(LEAPGRID_SETTING_CHANNEL "Test" CACHE STRING "Distribution channel")
+# Ad network application ids, key and placement ids: "Google" and "AppStore"
+# builds have their own app id and rewarded and banner placements; every other
+# channel uses the default set. The key is a secret: never logged or shown.
+set(LEAPGRID_SETTING_AD_APP_ID "leapgrid" CACHE STRING "Ad network application id")
+set(LEAPGRID_SETTING_AD_APP_ID_GOOGLE "leapgrid-google" CACHE STRING "Ad network application id, Google channel")
+set(LEAPGRID_SETTING_AD_APP_ID_APPSTORE "leapgrid-appstore" CACHE STRING "Ad network application id, AppStore channel")
+set(LEAPGRID_SETTING_AD_APP_KEY "6c656170677269646164736b65793031" CACHE STRING "Ad network application key")
+set(LEAPGRID_SETTING_AD_REWARDED "rewarded_all" CACHE STRING "Rewarded video placement")
+set(LEAPGRID_SETTING_AD_REWARDED_GOOGLE "rewarded_google" CACHE STRING "Rewarded video placement, Google channel")
+set(LEAPGRID_SETTING_AD_REWARDED_APPSTORE "rewarded_appstore" CACHE STRING "Rewarded video placement, AppStore channel")
+set(LEAPGRID_SETTING_AD_BANNER "banner_all" CACHE STRING "Banner placement")
+set(LEAPGRID_SETTING_AD_BANNER_GOOGLE "banner_google" CACHE STRING "Banner placement, Google channel")
+set(LEAPGRID_SETTING_AD_BANNER_APPSTORE "banner_appstore" CACHE STRING "Banner placement, AppStore channel")
+set(LEAPGRID_SETTING_AD_INTERSTITIAL "interstitial_all" CACHE STRING "Interstitial placement")
+# Analytics application key (a secret: never logged or shown).
+set(LEAPGRID_SETTING_ANALYTICS_KEY "6c6561706772696461707073" CACHE STRING "Analytics application key")

@@ -14,17 +14,17 @@ class AdPolicyPort {
   // runs only when the reward is earned.
   virtual void PlayAd(std::function<void()> onCompleted, const std::string& adsType) = 0;
   // Shows the count-down panel and starts it; `onEnd` runs when it reaches 0.
-  virtual void StartAdsCountDown(float waitTime, std::function<void()> onEnd) = 0;
+  virtual void ShowAdsCountDownPanel(float waitTime, std::function<void()> onEnd) = 0;
   // Hides and stops the count-down panel.
-  virtual void StopAdsCountDown() = 0;
+  virtual void HideAdsCountDownPanel() = 0;
 };
 
 // No ad network: an ad never plays, so no reward is ever granted.
 class NullAdPolicy final : public AdPolicyPort {
  public:
   void PlayAd(std::function<void()> onCompleted, const std::string& adsType) override;
-  void StartAdsCountDown(float waitTime, std::function<void()> onEnd) override;
-  void StopAdsCountDown() override;
+  void ShowAdsCountDownPanel(float waitTime, std::function<void()> onEnd) override;
+  void HideAdsCountDownPanel() override;
 
   static NullAdPolicy& Shared();
 };

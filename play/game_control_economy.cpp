@@ -96,11 +96,11 @@ void GameControl::PlayAds(Callback onCompleted, const std::string& adsType) {
 }
 
 void GameControl::StartAdsCountDown(float waitTime, Callback onEnd) {
-  adPolicy->StartAdsCountDown(waitTime, std::move(onEnd));
+  adPolicy->ShowAdsCountDownPanel(waitTime, std::move(onEnd));
 }
 
 void GameControl::StopAdsCountDown() {
-  adPolicy->StopAdsCountDown();
+  adPolicy->HideAdsCountDownPanel();
   if (UiManager* ui = UiManager::Instance) ui->DestroyAdsTip();
 }
 

@@ -108,8 +108,8 @@ class ScriptedAdPolicy final : public AdPolicyPort {
     played.push_back(adsType);
     pending = std::move(onCompleted);
   }
-  void StartAdsCountDown(float, std::function<void()>) override {}
-  void StopAdsCountDown() override {}
+  void ShowAdsCountDownPanel(float, std::function<void()>) override {}
+  void HideAdsCountDownPanel() override {}
   void Complete() {
     auto reward = std::move(pending);
     pending = nullptr;

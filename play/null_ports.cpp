@@ -73,12 +73,12 @@ void NullAdPolicy::PlayAd(std::function<void()> onCompleted, const std::string& 
   log::Info(fmt::format("No ad network: {} ad not played", adsType));
 }
 
-void NullAdPolicy::StartAdsCountDown(float waitTime, std::function<void()> onEnd) {
+void NullAdPolicy::ShowAdsCountDownPanel(float waitTime, std::function<void()> onEnd) {
   (void)waitTime;
   (void)onEnd;
 }
 
-void NullAdPolicy::StopAdsCountDown() {}
+void NullAdPolicy::HideAdsCountDownPanel() {}
 
 NullAdPolicy& NullAdPolicy::Shared() {
   static NullAdPolicy policy;

@@ -31,7 +31,6 @@
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
-#include "ads/ads_count_down_view.h"
 #include "server/server_request.h"
 #include "ui/clock_check.h"
 #include "ui/game_setting_panel.h"
@@ -173,8 +172,8 @@ struct Builder {
 
     GameObject& tips = Stretched(canvasObject, main_scene::kTipsRoot);
     ui.tipsRoot = &tips.transform();
-    // Over the ad offer it stands in for.
-    BuildAdsCountDownPanel(canvasObject, ui, control);
+    // The count-down panel goes over the ad offer it stands in for.
+    AddAds(root, canvasObject, ui, control, options.ads);
   }
 
   void BuildLevelUi(GameObject& canvasObject, UiManager& ui, GameControl& control) {

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include "ads/ads_scene.h"
+
 namespace leapgrid {
 
 class Engine;
@@ -34,6 +36,8 @@ struct MainSceneOptions {
   PreferenceStore* preferences = nullptr;
   // Game control switches the engine log off when it wakes unless this is false.
   bool switchLogOff = true;
+  // The ad network and analytics service; none: the ad count-down pays instead.
+  AdsServices ads;
 };
 
 struct MainScene {

@@ -8,6 +8,11 @@
 namespace leapgrid {
 
 class AudioListener : public Component {
+ public:
+  // The master volume, 0..1, over every source (0 silences the game while a
+  // full-screen ad plays).
+  static inline float volume = 1.0f;
+
  protected:
   void OnEnable() override;
   void LateUpdate() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_output.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
@@ -44,7 +45,7 @@ double AudioSource::Now() const { return engine().time().realtimeSinceStartupAsD
 
 VoiceState AudioSource::MakeState(float volumeScale, bool looping, float position) const {
   VoiceState s;
-  s.volume = std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
+  s.volume = std::clamp(volume_ * volumeScale, 0.0f, 1.0f) * std::clamp(AudioListener::volume, 0.0f, 1.0f);
   s.pitch = pitch_;
   s.mute = mute_;
   s.loop = looping;

@@ -1,19 +1,20 @@
-// Without an ad network a rewarded request is granted after the count-down;
-// the offer closes either way, so a start refused for lack of lives goes on.
-#include "ads/offline_ad_policy.h"
-
+// The lives offer through the real ad policy on a device without a
+// connection: the count-down grants the reward; the offer closes either way,
+// so a start refused for lack of lives goes on.
 #include "ads/ads_count_down_panel.h"
+#include "ads/ads_manager.h"
 #include "play/game_flow_fixture.h"
 
 namespace leapgrid::testing {
 namespace {
 
-class OfflineAdPolicyTest : public GameFlowTest {
+class AdsOfferFlowTest : public GameFlowTest {
  protected:
   void SetUp() override {
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
     BuildAndStart();
     panelObject = driver.Find("Canvas/AdsCountDownPanel");
-    control->adPolicy = panelObject->GetComponent<OfflineAdPolicy>();
+    control->adPolicy = AdsManager::Instance;
     GameDataManager::playerData.health = 0;
     control->CheckPlayerHealth([this] { ++started; }, [this] { ++sentBack; });
     Frame();
@@ -26,7 +27,7 @@ class OfflineAdPolicyTest : public GameFlowTest {
   int sentBack = 0;
 };
 
-TEST_F(OfflineAdPolicyTest, TheLivesOfferIsGrantedAfterTheCountDownAndTheStartGoesOn) {
+TEST_F(AdsOfferFlowTest, TheLivesOfferIsGrantedAfterTheCountDownAndTheStartGoesOn) {
   ASSERT_TRUE(AnswerTip("Yes"));
   Frame();
   EXPECT_TRUE(panelObject->activeSelf());
@@ -47,7 +48,7 @@ TEST_F(OfflineAdPolicyTest, TheLivesOfferIsGrantedAfterTheCountDownAndTheStartGo
   EXPECT_EQ(GameDataManager::appData.todayAdsCountDown, 1);
 }
 
-TEST_F(OfflineAdPolicyTest, CancellingTheCountDownClosesEverythingWithoutAReward) {
+TEST_F(AdsOfferFlowTest, CancellingTheCountDownClosesEverythingWithoutAReward) {
   ASSERT_TRUE(AnswerTip("Yes"));
   Frame();
   ASSERT_TRUE(Click("Canvas/AdsCountDownPanel/Box/CancelButton")) << driver.lastFailure();
@@ -62,7 +63,7 @@ TEST_F(OfflineAdPolicyTest, CancellingTheCountDownClosesEverythingWithoutAReward
   EXPECT_EQ(GameDataManager::appData.adsCountDown, 0);
 }
 
-TEST_F(OfflineAdPolicyTest, DecliningTheOfferStillLeadsBack) {
+TEST_F(AdsOfferFlowTest, DecliningTheOfferStillLeadsBack) {
   ASSERT_TRUE(AnswerTip("No"));
   Frame();
   ASSERT_TRUE(AnswerTip("Close"));  // the lives hint
