@@ -1,0 +1,223 @@
+// The music: short songs of melody, bass, a quiet arpeggio and drums, played
+// once and then again after the sound manager's pause. Each ends on its home
+// chord so the pause before the repeat sounds meant. Scores are in the form of
+// score.h; the arrangement (instruments and levels) is shared.
+#include <algorithm>
+#include <string>
+
+#include "tools/synth/clip.h"
+#include "tools/synth/score.h"
+
+namespace leapgrid::synth {
+namespace {
+
+struct Song {
+  const char* name;
+  const char* what;
+  double bpm;
+  const char* chords;  // one per bar (8 steps)
+  const char* melody;
+  const char* bassPattern;  // 8 steps over each chord: 1 root, 5 fifth, 8 octave, - hold, . rest
+  const char* drums;        // 8 steps, repeated every bar but the last
+  bool softLead;            // a triangle lead instead of a square one
+};
+
+constexpr int kStepsPerBar = 8;
+constexpr double kTailSeconds = 2.5;  // the last chord rings out
+
+double StepSeconds(const Song& song) { return 60.0 / song.bpm / 2.0; }
+
+Tone Lead(bool soft, double hz, double seconds) {
+  Tone t;
+  t.wave = soft ? Wave::Triangle : Wave::Square;
+  t.duty = 0.25;
+  t.startHz = hz;
+  t.seconds = seconds;
+  t.volume = soft ? 0.45 : 0.26;
+  t.attack = 0.01;
+  t.decay = 0.25;
+  t.sustain = 0.55;
+  t.release = std::min(0.06, seconds * 0.3);
+  t.vibratoHz = 5.5;
+  t.vibratoSemitones = seconds > 0.5 ? 0.12 : 0.0;
+  t.lowPassHz = 3200;
+  return t;
+}
+
+void AddMelody(Buffer& out, const Song& song) {
+  const double step = StepSeconds(song);
+  const std::vector<ScoreNote> notes = ReadMelody(song.melody);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    // The last note rings into the tail.
+    const double seconds = notes[i].length * step * 0.95 + (i + 1 == notes.size() ? kTailSeconds * 0.6 : 0.0);
+    AddTone(out, notes[i].step * step, Lead(song.softLead, NoteHz(notes[i].midi), seconds));
+  }
+}
+
+int ChordTone(const Chord& chord, char degree) {
+  switch (degree) {
+    case '1': return chord.root;
+    case '3': return chord.root + (chord.minor ? 3 : 4);
+    case '5': return chord.root + 7;
+    case '8': return chord.root + 12;
+    default: return chord.root;
+  }
+}
+
+void AddBass(Buffer& out, const Song& song, const std::vector<Chord>& chords) {
+  const double step = StepSeconds(song);
+  const std::string pattern = song.bassPattern;
+  for (size_t bar = 0; bar < chords.size(); ++bar) {
+    const bool last = bar + 1 == chords.size();
+    for (int s = 0; s < kStepsPerBar; ++s) {
+      const char c = pattern[static_cast<size_t>(s)];
+      if (c == '-' || c == '.') continue;
+      int length = 1;
+      while (s + length < kStepsPerBar && pattern[static_cast<size_t>(s + length)] == '-') ++length;
+      if (last && s > 0) break;  // the last bar holds its root
+      Tone t;
+      t.wave = Wave::Triangle;
+      t.startHz = NoteHz(36 + ChordTone(chords[bar], c));
+      t.seconds = last ? kStepsPerBar * step + kTailSeconds : length * step * 0.9;
+      t.volume = 0.35;
+      t.attack = 0.005;
+      t.decay = last ? 1.0 : 0.3;
+      t.sustain = 0.6;
+      t.release = last ? 1.2 : 0.03;
+      AddTone(out, (static_cast<double>(bar) * kStepsPerBar + s) * step, t);
+    }
+  }
+}
+
+// A quiet rising arpeggio of the chord, an octave above the middle.
+void AddArpeggio(Buffer& out, const Song& song, const std::vector<Chord>& chords) {
+  const double step = StepSeconds(song);
+  const char degrees[] = {'1', '3', '5', '8', '5', '3', '1', '3'};
+  for (size_t bar = 0; bar + 1 < chords.size(); ++bar) {
+    for (int s = 0; s < kStepsPerBar; ++s) {
+      Tone t;
+      t.wave = Wave::Square;
+      t.duty = 0.125;
+      t.startHz = NoteHz(60 + ChordTone(chords[bar], degrees[s]));
+      t.seconds = step * 0.8;
+      t.volume = 0.06;
+      t.decay = 0.08;
+      t.lowPassHz = 2500;
+      AddTone(out, (static_cast<double>(bar) * kStepsPerBar + s) * step, t);
+    }
+  }
+  // The closing chord, held.
+  const Chord& home = chords.back();
+  for (char degree : {'1', '3', '5'}) {
+    Tone t;
+    t.wave = Wave::Triangle;
+    t.startHz = NoteHz(60 + ChordTone(home, degree));
+    t.seconds = kStepsPerBar * step + kTailSeconds;
+    t.volume = 0.12;
+    t.attack = 0.02;
+    t.decay = 1.2;
+    t.sustain = 0.3;
+    t.release = 1.5;
+    AddTone(out, static_cast<double>(chords.size() - 1) * kStepsPerBar * step, t);
+  }
+}
+
+void AddDrums(Buffer& out, const Song& song, size_t bars) {
+  const double step = StepSeconds(song);
+  uint32_t seed = 100;
+  for (size_t bar = 0; bar + 1 < bars; ++bar) {
+    const double at = static_cast<double>(bar) * kStepsPerBar * step;
+    for (int s : ReadDrums(song.drums, 'k')) {
+      Tone kick;
+      kick.startHz = 130;
+      kick.endHz = 42;
+      kick.seconds = 0.2;
+      kick.volume = 0.6;
+      kick.attack = 0.001;
+      kick.decay = 0.07;
+      AddTone(out, at + s * step, kick);
+    }
+    for (int s : ReadDrums(song.drums, 's')) {
+      Tone snare;
+      snare.wave = Wave::Noise;
+      snare.seconds = 0.16;
+      snare.volume = 0.3;
+      snare.attack = 0.001;
+      snare.decay = 0.05;
+      snare.highPassHz = 900;
+      snare.lowPassHz = 7000;
+      snare.seed = ++seed;
+      AddTone(out, at + s * step, snare);
+      Tone body;
+      body.startHz = 210;
+      body.endHz = 160;
+      body.seconds = 0.08;
+      body.volume = 0.2;
+      body.decay = 0.03;
+      AddTone(out, at + s * step, body);
+    }
+    for (int s : ReadDrums(song.drums, 'h')) {
+      Tone hat;
+      hat.wave = Wave::Noise;
+      hat.seconds = 0.04;
+      hat.volume = s % 2 == 0 ? 0.1 : 0.06;
+      hat.attack = 0.0005;
+      hat.decay = 0.012;
+      hat.highPassHz = 6000;
+      hat.seed = ++seed;
+      AddTone(out, at + s * step, hat);
+    }
+  }
+}
+
+Clip Render(const Song& song) {
+  const std::vector<Chord> chords = ReadChords(song.chords);
+  Buffer out;
+  AddMelody(out, song);
+  AddBass(out, song, chords);
+  AddArpeggio(out, song, chords);
+  AddDrums(out, song, chords.size());
+  // Every track ends exactly on its bar line plus the tail.
+  out.resize(static_cast<size_t>((static_cast<double>(chords.size()) * kStepsPerBar * StepSeconds(song) + kTailSeconds) *
+                                 kSampleRate),
+             0.0f);
+  return {song.name, song.what, std::move(out), kMusicLoudnessDb};
+}
+
+// The start screen and the menus: bright, in C major.
+const Song kMain{
+    "Bgm_Main", "main music (start screen and menus): bright, C major, 112 BPM", 112,
+    "C Am F G | C Am F G | F G Em Am | C Am F G | C",
+    "E5 - G5 - C6 - G5 - | A5 - - G5 E5 - C5 - | F5 - A5 - C6 - A5 G5 | G5 - - - D5 - . . |"
+    "E5 - G5 - C6 - D6 - | E6 - D6 C6 A5 - - . | F5 - A5 C6 D6 - C6 A5 | B5 - - - G5 - . . |"
+    "A5 - - C6 A5 - F5 - | B5 - - D6 B5 - G5 - | G5 - B5 - E6 - D6 B5 | C6 - - - A5 - - . |"
+    "E5 - G5 - C6 - G5 - | A5 - - G5 E5 - C5 - | F5 - A5 - C6 - D6 - | D6 - B5 - G5 - D5 - |"
+    "C6 - - - - - - -",
+    "1 - . 1 5 - 8 .", "k h s h k k s h", false};
+
+// In a level: driving, in A minor.
+const Song kPlay{
+    "Bgm_Play", "level music: driving, A minor, 126 BPM", 126,
+    "Am F C G | Am F C G | Dm Am F E | Am F C G | Am",
+    "A4 - C5 - E5 - A5 - | G5 F5 - E5 - C5 - . | E5 - G5 - C6 - B5 A5 | B5 - - - G5 - . . |"
+    "A4 - C5 - E5 - A5 B5 | C6 - B5 A5 - G5 F5 - | E5 - G5 C6 E6 - D6 C6 | D6 - - - B5 - G5 - |"
+    "F5 - A5 - D6 - A5 - | E5 - A5 - C6 - A5 - | F5 - A5 - C6 - F6 - | E6 - - - G#5 - B5 - |"
+    "A5 - - C6 B5 - A5 - | F5 - - A5 G5 - F5 - | E5 - G5 - C6 - E6 - | D6 - B5 - G5 - B5 - |"
+    "A5 - - - - - - -",
+    "1 1 8 1 1 1 8 5", "k h s h k h s s", false};
+
+// The level editor: calm, in F major.
+const Song kEditor{
+    "Bgm_Editor", "editor music: calm, F major, 92 BPM", 92,
+    "F Dm Bb C | F Dm Bb C | F Dm Bb C | F",
+    "A4 - - C5 F5 - - E5 | D5 - - - A4 - - . | D5 - F5 - Bb5 - A5 G5 | G5 - - - E5 - - . |"
+    "A5 - - G5 F5 - C5 - | D5 - F5 - A5 - - . | Bb5 - A5 - G5 - F5 - | E5 - - - C5 - - . |"
+    "F5 - A5 - C6 - - A5 | D6 - - C6 A5 - F5 - | G5 - Bb5 - D6 - C6 Bb5 | A5 - - - G5 - E5 - |"
+    "F5 - - - - - - -",
+    "1 - - 5 8 - 5 -", "k h h h . h h h", true};
+
+}  // namespace
+
+std::vector<Clip> MakeMusic() { return {Render(kMain), Render(kPlay), Render(kEditor)}; }
+
+}  // namespace leapgrid::synth
