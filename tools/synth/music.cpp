@@ -186,7 +186,7 @@ Clip Render(const Song& song) {
 
 // The start screen and the menus: bright, in C major.
 const Song kMain{
-    "Bgm_Main", "main music (start screen and menus): bright, C major, 112 BPM", 112,
+    "Bgm", "main music (start screen and menus): bright, C major, 112 BPM", 112,
     "C Am F G | C Am F G | F G Em Am | C Am F G | C",
     "E5 - G5 - C6 - G5 - | A5 - - G5 E5 - C5 - | F5 - A5 - C6 - A5 G5 | G5 - - - D5 - . . |"
     "E5 - G5 - C6 - D6 - | E6 - D6 C6 A5 - - . | F5 - A5 C6 D6 - C6 A5 | B5 - - - G5 - . . |"
@@ -197,7 +197,7 @@ const Song kMain{
 
 // In a level: driving, in A minor.
 const Song kPlay{
-    "Bgm_Play", "level music: driving, A minor, 126 BPM", 126,
+    "BgmLevel", "level music: driving, A minor, 126 BPM", 126,
     "Am F C G | Am F C G | Dm Am F E | Am F C G | Am",
     "A4 - C5 - E5 - A5 - | G5 F5 - E5 - C5 - . | E5 - G5 - C6 - B5 A5 | B5 - - - G5 - . . |"
     "A4 - C5 - E5 - A5 B5 | C6 - B5 A5 - G5 F5 - | E5 - G5 C6 E6 - D6 C6 | D6 - - - B5 - G5 - |"
@@ -208,7 +208,7 @@ const Song kPlay{
 
 // The level editor: calm, in F major.
 const Song kEditor{
-    "Bgm_Editor", "editor music: calm, F major, 92 BPM", 92,
+    "BgmEditor", "editor music: calm, F major, 92 BPM", 92,
     "F Dm Bb C | F Dm Bb C | F Dm Bb C | F",
     "A4 - - C5 F5 - - E5 | D5 - - - A4 - - . | D5 - F5 - Bb5 - A5 G5 | G5 - - - E5 - - . |"
     "A5 - - G5 F5 - C5 - | D5 - F5 - A5 - - . | Bb5 - A5 - G5 - F5 - | E5 - - - C5 - - . |"

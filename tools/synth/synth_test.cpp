@@ -85,7 +85,7 @@ TEST(Synth, TheClipsTheGameNamesExist) {
     for (const Clip& clip : *list) EXPECT_TRUE(names.insert(clip.name).second) << clip.name << " twice";
   }
   for (const char* wanted : {"Jump", "TwiceJump", "Die", "Key", "FlipGravity", "Loading1", "Loading2", "Button",
-                             "Paint", "Win", "Coin", "Bgm_Main", "Bgm_Play", "Bgm_Editor"}) {
+                             "Paint", "Win", "Coin", "Bgm", "BgmLevel", "BgmEditor"}) {
     EXPECT_TRUE(names.contains(wanted)) << wanted;
   }
   EXPECT_GE(Clips().music.size(), 2u);
