@@ -18,6 +18,7 @@
 #include "platform/services/content_root.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/ui/button.h"
+#include "platform/ui/camera_image.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
@@ -135,7 +136,7 @@ struct Builder {
     // The level camera's picture; a press on it is the jump input.
     const auto picture = static_cast<float>(kLevelPicturePixels);
     GameObject& sceneImage = Child(canvasObject, main_scene::kSceneImage, {picture, picture});
-    Picture(sceneImage, "LevelCamera");
+    sceneImage.AddComponent<CameraImage>().SetCamera(control.cinemachineImpulse.Get());
     control.sceneImage = &RectOf(sceneImage);
     EventTrigger::AddTrigger(sceneImage, EventTriggerType::PointerDown, [](BaseEventData&) {
       if (GameControl* game = GameControl::Instance) {

@@ -1,7 +1,8 @@
 // Keys the game and its text inputs read.
 //
 // Backends map their own codes onto these; keys with no entry here are not
-// reported. The Android back button arrives as Escape.
+// reported. The Android back button arrives as Escape; game controller
+// buttons arrive as the Gamepad codes.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,19 @@ enum class KeyCode : uint16_t {
   F12,
   BackQuote,
   Slash,
+  // Game controller buttons (first pad, standard layout), reported like keys.
+  GamepadA,
+  GamepadB,
+  GamepadX,
+  GamepadY,
+  GamepadLeftShoulder,
+  GamepadRightShoulder,
+  GamepadBack,
+  GamepadStart,
+  GamepadUp,
+  GamepadDown,
+  GamepadLeft,
+  GamepadRight,
   kCount,
 };
 

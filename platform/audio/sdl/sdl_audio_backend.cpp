@@ -1,0 +1,164 @@
+#include "platform/audio/sdl/sdl_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/base/log.h"
+
+namespace leapgrid {
+namespace {
+
+constexpr int kMixChannels = 32;
+// Positional voices pan fully this many units to the side of the listener.
+constexpr float kPanDistance = 8.0f;
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    throw std::runtime_error(std::string("audio: no sound device: ") + SDL_GetError());
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    throw std::runtime_error(std::string("audio: the sound device cannot be opened: ") + Mix_GetError());
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate_, &format, &channels_);
+  if (format != AUDIO_S16SYS) {
+    Mix_CloseAudio();
+    throw std::runtime_error("audio: the sound device does not take 16-bit samples");
+  }
+  Mix_AllocateChannels(kMixChannels);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [id, voice] : voices_) Release(voice);
+  Mix_CloseAudio();
+}
+
+const SdlAudioBackend::Samples* SdlAudioBackend::Load(const AudioClip& clip, int pitchStep) {
+  if (clip.file.empty() || failed_.count(clip.file) != 0) return nullptr;
+  auto key = std::make_pair(clip.file, pitchStep);
+  auto it = samples_.find(key);
+  if (it != samples_.end()) return &it->second;
+  if (pitchStep != kPitchSteps) {
+    const Samples* base = Load(clip, kPitchSteps);
+    if (!base) return nullptr;
+    // Linear resampling: pitch p plays the clip p times as fast.
+    const double rate = static_cast<double>(pitchStep) / kPitchSteps;
+    const size_t frames = base->data.size() / static_cast<size_t>(channels_);
+    const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / rate);
+    Samples pitched;
+    pitched.data.resize(outFrames * static_cast<size_t>(channels_));
+    for (size_t f = 0; f < outFrames; ++f) {
+      const double at = static_cast<double>(f) * rate;
+      const auto i = static_cast<size_t>(at);
+      const double t = at - static_cast<double>(i);
+      const size_t j = std::min(i + 1, frames - 1);
+      for (int c = 0; c < channels_; ++c) {
+        const double a = base->data[i * static_cast<size_t>(channels_) + static_cast<size_t>(c)];
+        const double b = base->data[j * static_cast<size_t>(channels_) + static_cast<size_t>(c)];
+        pitched.data[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] =
+            static_cast<int16_t>(std::lround(a + (b - a) * t));
+      }
+    }
+    return &samples_.emplace(std::move(key), std::move(pitched)).first->second;
+  }
+  const std::filesystem::path file = contentRoot_ / clip.file;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    failed_[clip.file] = true;
+    log::Error("sound " + clip.name + ": " + file.string() + " cannot be read: " + Mix_GetError());
+    return nullptr;
+  }
+  Samples samples;
+  samples.data.resize(chunk->alen / sizeof(int16_t));
+  std::memcpy(samples.data.data(), chunk->abuf, samples.data.size() * sizeof(int16_t));
+  Mix_FreeChunk(chunk);
+  return &samples_.emplace(std::move(key), std::move(samples)).first->second;
+}
+
+bool SdlAudioBackend::Preload(const AudioClip& clip) { return Load(clip, kPitchSteps) != nullptr; }
+
+void SdlAudioBackend::Apply(int channel, const VoiceState& state) {
+  const float volume = state.mute ? 0.0f : std::clamp(state.volume, 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  const float side = std::clamp((state.position.x - listener_.x) / kPanDistance, -1.0f, 1.0f) * state.spatialBlend;
+  const auto right = static_cast<Uint8>(std::lround(127.0f + 127.0f * side));
+  Mix_SetPanning(channel, static_cast<Uint8>(254 - right), right);
+}
+
+void SdlAudioBackend::StartVoice(VoiceId id, const AudioClip& clip, const std::string& source,
+                                 const VoiceState& state, bool oneShot, double realTime) {
+  (void)source;
+  (void)oneShot;
+  (void)realTime;
+  StopVoice(id);
+  const int step = std::clamp(static_cast<int>(std::lround(state.pitch * kPitchSteps)), 10, 10 * kPitchSteps);
+  const Samples* samples = Load(clip, step);
+  if (!samples || samples->data.empty()) return;
+  // Where to start: the clip's time, counted at the pitched rate.
+  const double pitch = static_cast<double>(step) / kPitchSteps;
+  const size_t frames = samples->data.size() / static_cast<size_t>(channels_);
+  const auto startFrame =
+      std::min(frames - 1, static_cast<size_t>(std::max(0.0, static_cast<double>(state.time)) / pitch * rate_));
+  Voice voice;
+  voice.view = Mix_QuickLoad_RAW(
+      reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data.data() + startFrame * static_cast<size_t>(channels_))),
+      static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(channels_) * sizeof(int16_t)));
+  if (!voice.view) return;
+  // A loop that resumed part-way plays the rest once, then the loop must go
+  // round whole; the source restarts it at 0 when it notices the end.
+  const int channel = Mix_PlayChannel(-1, voice.view, state.loop && startFrame == 0 ? -1 : 0);
+  if (channel < 0) {
+    Mix_FreeChunk(voice.view);
+    return;
+  }
+  voice.channel = channel;
+  if (auto old = channelVoice_.find(channel); old != channelVoice_.end() && old->second != id) {
+    auto it = voices_.find(old->second);
+    if (it != voices_.end()) {
+      if (it->second.view) Mix_FreeChunk(it->second.view);
+      voices_.erase(it);
+    }
+  }
+  channelVoice_[channel] = id;
+  Apply(channel, state);
+  voices_[id] = voice;
+}
+
+void SdlAudioBackend::UpdateVoice(VoiceId id, const VoiceState& state) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  Apply(it->second.channel, state);
+}
+
+void SdlAudioBackend::Release(Voice& voice) {
+  if (voice.channel >= 0) {
+    Mix_HaltChannel(voice.channel);
+    channelVoice_.erase(voice.channel);
+  }
+  if (voice.view) Mix_FreeChunk(voice.view);
+  voice = Voice{};
+}
+
+void SdlAudioBackend::StopVoice(VoiceId id) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  Release(it->second);
+  voices_.erase(it);
+}
+
+int SdlAudioBackend::playingVoices() const {
+  int count = 0;
+  for (const auto& [id, voice] : voices_) count += Mix_Playing(voice.channel) ? 1 : 0;
+  return count;
+}
+
+}  // namespace leapgrid

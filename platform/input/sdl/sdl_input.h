@@ -1,0 +1,61 @@
+// The input backend over SDL events: mouse, touch, keyboard, typed text and
+// game controllers, turned into the engine's InputEvents.
+//
+// The program reads the SDL queue itself (it also handles window and quit
+// events) and hands every event to Handle; the engine's Input polls what was
+// gathered once per frame. Positions are reported in drawable pixels with
+// y up: window coordinates are scaled by the drawable/window ratio (high-DPI
+// screens) and flipped. Touches get pointer ids 0, 1, ... in the order their
+// fingers went down; the mouse events SDL makes up from touches are dropped,
+// so one tap is one press. Key repeats are passed on only for editing keys.
+// Controllers are opened when plugged in and closed when pulled out.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/input/input_backend.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace leapgrid {
+
+class SdlInput final : public InputBackend {
+ public:
+  SdlInput();
+  ~SdlInput() override;
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Window size in points and drawable size in pixels.
+  void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+  // Takes one SDL event; events that are no input are ignored.
+  void Handle(const SDL_Event& event);
+  void Poll(std::vector<InputEvent>& out) override;
+
+  // Opens every controller already plugged in.
+  void OpenControllers();
+  int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+ private:
+  Vector2 FromWindow(float x, float y) const;
+  Vector2 FromTouch(float x, float y) const;
+  int PointerForFinger(int64_t finger, bool create);
+
+  std::vector<InputEvent> queue_;
+  int windowWidth_ = 1;
+  int windowHeight_ = 1;
+  int pixelWidth_ = 1;
+  int pixelHeight_ = 1;
+  std::map<int64_t, int> fingers_;
+  std::map<int32_t, _SDL_GameController*> controllers_;
+};
+
+// The KeyCode for an SDL key, KeyCode::None for keys the game does not read.
+KeyCode KeyFromSdl(int32_t sdlKey);
+// The KeyCode for an SDL controller button, KeyCode::None for others.
+KeyCode KeyFromControllerButton(int button);
+
+}  // namespace leapgrid

@@ -1,0 +1,190 @@
+#include "platform/render/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/log.h"
+
+namespace leapgrid {
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+void Tint(SDL_Texture* texture, const Color& color) {
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+}
+
+SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const SpriteTable> sprites,
+                         const std::filesystem::path& fontFile)
+    : renderer_(renderer), textures_(renderer, std::move(sprites)), text_(renderer, fontFile) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  const Uint32 pixel = 0xFFFFFFFFu;
+  SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+  SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, target] : targets_) SDL_DestroyTexture(target.texture);
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+int SdlRenderer::screenWidth() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::screenHeight() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+SDL_Texture* SdlRenderer::Target(int id, int width, int height) {
+  TargetTexture& target = targets_[id];
+  if (!target.texture || target.width != width || target.height != height) {
+    if (target.texture) SDL_DestroyTexture(target.texture);
+    target.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    target.width = width;
+    target.height = height;
+    if (!target.texture) {
+      log::Error(std::string("render: no picture of ") + std::to_string(width) + "x" + std::to_string(height) +
+                 ": " + SDL_GetError());
+    } else {
+      SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  return target.texture;
+}
+
+void SdlRenderer::Draw(const RenderFrame& frame) {
+  for (const DrawPass& pass : frame.passes) {
+    SDL_Texture* target = pass.target == kScreenTarget ? nullptr : Target(pass.target, pass.width, pass.height);
+    if (pass.target != kScreenTarget && !target) continue;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, Channel(pass.clearColor.r), Channel(pass.clearColor.g),
+                           Channel(pass.clearColor.b), Channel(pass.clearColor.a));
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& command : pass.commands) DrawCommandNow(command);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  text_.EndFrame();
+}
+
+void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
+  if (command.hasClip) {
+    const SDL_Rect clip{static_cast<int>(std::floor(command.clip.x)), static_cast<int>(std::floor(command.clip.y)),
+                        static_cast<int>(std::ceil(command.clip.width)), static_cast<int>(std::ceil(command.clip.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  const SDL_FRect dest = ToSdl(command.rect);
+  const SDL_FPoint centre{command.pivot.x, command.pivot.y};
+  const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+  switch (command.kind) {
+    case DrawKind::FilledRect:
+      Tint(white_, command.color);
+      SDL_RenderCopyExF(renderer_, white_, nullptr, &dest, command.rotation, &centre, SDL_FLIP_NONE);
+      break;
+    case DrawKind::Sprite:
+    case DrawKind::NineSlice: {
+      const SpriteInfo* sprite = textures_.sprites().Find(command.name);
+      if (!sprite) break;
+      float wantW = command.rect.width;
+      float wantH = command.rect.height;
+      if (command.kind == DrawKind::NineSlice && sprite->border && (*sprite->border)[0] > 0.0f) {
+        // Rasterised at the scale the border is drawn at.
+        const float scale = command.border[0] / (*sprite->border)[0];
+        const SpriteTextures::Texture* natural = textures_.Get(command.name, 1.0f, 1.0f);
+        if (!natural) break;
+        wantW = natural->naturalWidth * scale;
+        wantH = natural->naturalHeight * scale;
+      }
+      const SpriteTextures::Texture* texture = textures_.Get(command.name, wantW, wantH);
+      if (!texture) break;
+      Tint(texture->texture, command.color);
+      if (command.kind == DrawKind::NineSlice && sprite->border) {
+        DrawNineSlice(command, texture->texture, *texture, *sprite);
+      } else {
+        SDL_RenderCopyExF(renderer_, texture->texture, nullptr, &dest, command.rotation, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+      }
+      break;
+    }
+    case DrawKind::Text:
+      text_.Draw(command);
+      break;
+    case DrawKind::TargetPicture: {
+      auto it = targets_.find(command.target);
+      if (it == targets_.end() || !it->second.texture) break;
+      Tint(it->second.texture, command.color);
+      SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &dest, command.rotation, &centre,
+                        static_cast<SDL_RendererFlip>(flip));
+      break;
+    }
+  }
+}
+
+void SdlRenderer::DrawNineSlice(const DrawCommand& command, SDL_Texture* texture,
+                                const SpriteTextures::Texture& info, const SpriteInfo& sprite) {
+  // Source borders in texture pixels; destination borders as asked, shrunk
+  // when the rectangle is too small to hold both.
+  const float sx = static_cast<float>(info.width) / info.naturalWidth;
+  const float sy = static_cast<float>(info.height) / info.naturalHeight;
+  const auto& b = *sprite.border;  // left, bottom, right, top
+  const float srcX[4] = {0.0f, b[0] * sx, static_cast<float>(info.width) - b[2] * sx, static_cast<float>(info.width)};
+  const float srcY[4] = {0.0f, b[3] * sy, static_cast<float>(info.height) - b[1] * sy, static_cast<float>(info.height)};
+  const Rect& r = command.rect;
+  float left = command.border[0];
+  float right = command.border[2];
+  float top = command.border[3];
+  float bottom = command.border[1];
+  if (left + right > r.width && left + right > 0.0f) {
+    const float k = r.width / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (top + bottom > r.height && top + bottom > 0.0f) {
+    const float k = r.height / (top + bottom);
+    top *= k;
+    bottom *= k;
+  }
+  const float dstX[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+  const float dstY[4] = {r.y, r.y + top, r.yMax() - bottom, r.yMax()};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect src{static_cast<int>(std::lround(srcX[col])), static_cast<int>(std::lround(srcY[row])),
+                         static_cast<int>(std::lround(srcX[col + 1] - srcX[col])),
+                         static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
+      const SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+      if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) continue;
+      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+  }
+}
+
+SDL_Surface* SdlRenderer::ReadScreen() const {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const int w = screenWidth();
+  const int h = screenHeight();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace leapgrid

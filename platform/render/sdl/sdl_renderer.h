@@ -1,0 +1,62 @@
+// The RenderBackend over an SDL_Renderer: draws every pass of a frame (each
+// camera picture into a target texture of its own, the screen last) with the
+// sprite textures and the text painter.
+//
+// It does not present: the program presents after Draw (and a screenshot
+// reads the screen first, ReadScreen).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+#include "platform/render/sdl/sprite_textures.h"
+#include "platform/render/sdl/text_painter.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace leapgrid {
+
+class SdlRenderer final : public RenderBackend {
+ public:
+  // `renderer` must outlive this. Throws FontError for a bad font file.
+  SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const SpriteTable> sprites,
+              const std::filesystem::path& fontFile);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  int screenWidth() const override;
+  int screenHeight() const override;
+  void Draw(const RenderFrame& frame) override;
+
+  // The screen as last drawn, RGBA32; the caller frees it. Null on failure.
+  SDL_Surface* ReadScreen() const;
+
+  SpriteTextures& textures() { return textures_; }
+  TextPainter& text() { return text_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  void DrawCommandNow(const DrawCommand& command);
+  void DrawNineSlice(const DrawCommand& command, SDL_Texture* texture, const SpriteTextures::Texture& info,
+                     const SpriteInfo& sprite);
+  SDL_Texture* Target(int id, int width, int height);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures textures_;
+  TextPainter text_;
+  SDL_Texture* white_ = nullptr;  // one white pixel for plain rectangles
+  struct TargetTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  std::map<int, TargetTexture> targets_;
+};
+
+}  // namespace leapgrid
