@@ -35,7 +35,8 @@ TEST_F(GameToolsUiTest, RTScreenToWorldMapsThePreviewImageOntoTheCameraView) {
   // The image's pivot is its lower-left corner, at screen (200, 200); it is
   // 400 x 400 pixels.
   GameObject& image = Box("SceneImage", {200, 200}, {400, 400});
-  // The overlay canvas takes the main camera's screen: 800 x 600.
+  // The overlay canvas covers an 800 x 600 screen; the camera sees a square part of it.
+  canvas->SetScreenSize(800, 600);
   Camera& camera = LevelCamera(false);
   struct Case {
     Vector2 screen;

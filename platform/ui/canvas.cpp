@@ -53,8 +53,10 @@ void Canvas::SetScreenSize(int width, int height) {
 }
 
 Vector2 Canvas::screenSize() const {
-  Camera* camera = worldCamera();
-  if (!camera) camera = Camera::Main(scene());
+  // An overlay covers the screen itself; a camera (the level camera filming
+  // into a picture) says nothing about the screen's size.
+  Camera* camera = renderMode_ == RenderMode::ScreenSpaceOverlay ? nullptr : worldCamera();
+  if (!camera && renderMode_ != RenderMode::ScreenSpaceOverlay) camera = Camera::Main(scene());
   if (camera) return {static_cast<float>(camera->screenWidth()), static_cast<float>(camera->screenHeight())};
   return {static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
 }

@@ -12,10 +12,11 @@
 //
 // For the two screen modes the canvas sizes and places its own RectTransform
 // at every layout step: its size is the screen (or camera rectangle) divided
-// by scaleFactor, and its scale makes that fill the screen. The screen size
-// is the camera's (worldCamera, else the scene's main camera, both set by the
-// renderer); without any camera it is the canvas's own SetScreenSize
-// (1080 x 1920 until set). A CanvasScaler on the same object sets
+// by scaleFactor, and its scale makes that fill the screen. An overlay's
+// screen is the canvas's own SetScreenSize (1080 x 1920 until set; the
+// program sets the window's size); a camera canvas takes its camera's
+// (worldCamera, else the scene's main camera, both set by the renderer),
+// falling back to its own. A CanvasScaler on the same object sets
 // scaleFactor.
 //
 // Only root canvases (no Canvas above them) are laid out and hit-tested as

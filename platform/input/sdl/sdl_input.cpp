@@ -6,57 +6,78 @@
 
 namespace leapgrid {
 
+namespace {
+
+struct KeyPair {
+  int32_t sdl;
+  KeyCode key;
+};
+
+// Keys outside the letter, digit and function-key ranges.
+constexpr KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},       {SDLK_TAB, KeyCode::Tab},
+    {SDLK_RETURN, KeyCode::Return},       {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_SPACE, KeyCode::Space},         {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},      {SDLK_HOME, KeyCode::Home},
+    {SDLK_END, KeyCode::End},             {SDLK_PAGEUP, KeyCode::PageUp},       {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},   {SDLK_LCTRL, KeyCode::LeftControl},
+    {SDLK_RCTRL, KeyCode::RightControl},  {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
+    {SDLK_BACKQUOTE, KeyCode::BackQuote}, {SDLK_SLASH, KeyCode::Slash},         {SDLK_AC_BACK, KeyCode::Escape},
+};
+
+constexpr KeyPair kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::GamepadA},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::GamepadB},
+    {SDL_CONTROLLER_BUTTON_X, KeyCode::GamepadX},
+    {SDL_CONTROLLER_BUTTON_Y, KeyCode::GamepadY},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::GamepadLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::GamepadRightShoulder},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyCode::GamepadBack},
+    {SDL_CONTROLLER_BUTTON_START, KeyCode::GamepadStart},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::GamepadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::GamepadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::GamepadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::GamepadRight},
+};
+
+int KeyOffset(KeyCode key, KeyCode first) { return static_cast<int>(key) - static_cast<int>(first); }
+
+}  // namespace
+
 KeyCode KeyFromSdl(int32_t key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
   }
   if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_SLASH: return KeyCode::Slash;
-    default: return KeyCode::None;
+  for (const KeyPair& pair : kKeys) {
+    if (pair.sdl == key) return pair.key;
   }
+  return KeyCode::None;
+}
+
+int32_t SdlKeyFor(KeyCode key) {
+  if (key >= KeyCode::A && key <= KeyCode::Z) return SDLK_a + KeyOffset(key, KeyCode::A);
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return SDLK_0 + KeyOffset(key, KeyCode::Alpha0);
+  if (key >= KeyCode::F1 && key <= KeyCode::F12) return SDLK_F1 + KeyOffset(key, KeyCode::F1);
+  for (const KeyPair& pair : kKeys) {
+    if (pair.key == key) return pair.sdl;
+  }
+  return SDLK_UNKNOWN;
 }
 
 KeyCode KeyFromControllerButton(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadA;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadB;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::GamepadX;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::GamepadY;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadRight;
-    default: return KeyCode::None;
+  for (const KeyPair& pair : kButtons) {
+    if (pair.sdl == button) return pair.key;
   }
+  return KeyCode::None;
+}
+
+int ControllerButtonFor(KeyCode key) {
+  for (const KeyPair& pair : kButtons) {
+    if (pair.key == key) return pair.sdl;
+  }
+  return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 namespace {
@@ -192,6 +213,127 @@ void SdlInput::Handle(const SDL_Event& event) {
     }
     default:
       return;
+  }
+}
+
+void SdlInput::PumpEvents(const WindowHooks& hooks) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        if (hooks.onQuit) hooks.onQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && hooks.onResized) hooks.onResized();
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0 && hooks.onToggleFullScreen) {
+          hooks.onToggleFullScreen();
+        }
+        break;
+      default:
+        break;
+    }
+    Handle(event);
+  }
+}
+
+void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int windowWidth, int windowHeight) {
+  using Kind = ScriptedInput::Kind;
+  const auto x = static_cast<Sint32>(input.at.x * static_cast<float>(windowWidth));
+  const auto y = static_cast<Sint32>(input.at.y * static_cast<float>(windowHeight));
+  auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+  auto mouseButton = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = windowId;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  };
+  auto finger = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = input.at.x;
+    e.tfinger.y = input.at.y;
+    e.tfinger.pressure = 1.0f;
+    e.tfinger.windowID = windowId;
+    push(e);
+  };
+  auto key = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = windowId;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SdlKeyFor(input.key);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    push(e);
+  };
+  auto button = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = -1;
+    e.cbutton.button = static_cast<Uint8>(ControllerButtonFor(input.key));
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    push(e);
+  };
+  auto motion = [&] {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  };
+  switch (input.kind) {
+    case Kind::Tap:
+      finger(SDL_FINGERDOWN);
+      finger(SDL_FINGERUP);
+      break;
+    case Kind::Click:
+      motion();
+      mouseButton(SDL_MOUSEBUTTONDOWN);
+      mouseButton(SDL_MOUSEBUTTONUP);
+      break;
+    case Kind::Press:
+      motion();
+      mouseButton(SDL_MOUSEBUTTONDOWN);
+      break;
+    case Kind::Move:
+      motion();
+      break;
+    case Kind::Release:
+      motion();
+      mouseButton(SDL_MOUSEBUTTONUP);
+      break;
+    case Kind::Key:
+      key(SDL_KEYDOWN);
+      key(SDL_KEYUP);
+      break;
+    case Kind::KeyDown:
+      key(SDL_KEYDOWN);
+      break;
+    case Kind::KeyUp:
+      key(SDL_KEYUP);
+      break;
+    case Kind::Pad:
+      button(SDL_CONTROLLERBUTTONDOWN);
+      button(SDL_CONTROLLERBUTTONUP);
+      break;
+  }
+}
+
+void SdlInput::SetTextInput(bool active) {
+  if (active == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (active) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
   }
 }
 

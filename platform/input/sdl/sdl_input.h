@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "platform/input/input_backend.h"
+#include "platform/input/input_script.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -33,6 +35,21 @@ class SdlInput final : public InputBackend {
   void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
   // Takes one SDL event; events that are no input are ignored.
   void Handle(const SDL_Event& event);
+
+  // What the program does about window events while the queue is read.
+  struct WindowHooks {
+    std::function<void()> onQuit;
+    std::function<void()> onResized;
+    std::function<void()> onToggleFullScreen;  // F11
+  };
+  // Reads SDL's whole queue: window events to the hooks, input to Handle.
+  void PumpEvents(const WindowHooks& hooks);
+  // Puts the SDL events of one scripted input on SDL's queue, as if the
+  // player did it in the window `windowId` of that size (in points).
+  void PushScripted(const ScriptedInput& input, unsigned windowId, int windowWidth, int windowHeight);
+  // Text input (and the system's input method for Chinese) is on while a
+  // text field has the focus.
+  void SetTextInput(bool active);
   void Poll(std::vector<InputEvent>& out) override;
 
   // Opens every controller already plugged in.
@@ -55,7 +72,9 @@ class SdlInput final : public InputBackend {
 
 // The KeyCode for an SDL key, KeyCode::None for keys the game does not read.
 KeyCode KeyFromSdl(int32_t sdlKey);
+int32_t SdlKeyFor(KeyCode key);
 // The KeyCode for an SDL controller button, KeyCode::None for others.
 KeyCode KeyFromControllerButton(int button);
+int ControllerButtonFor(KeyCode key);
 
 }  // namespace leapgrid

@@ -1,6 +1,7 @@
 #include "platform/render/sdl/sdl_renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,18 @@ SDL_Surface* SdlRenderer::ReadScreen() const {
     return nullptr;
   }
   return surface;
+}
+
+bool SdlRenderer::SaveScreenPng(const std::filesystem::path& file, std::string& error) const {
+  SDL_Surface* surface = ReadScreen();
+  if (!surface) {
+    error = std::string("the screen cannot be read: ") + SDL_GetError();
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!saved) error = "cannot write " + file.string() + ": " + IMG_GetError();
+  SDL_FreeSurface(surface);
+  return saved;
 }
 
 }  // namespace leapgrid

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/render_backend.h"
@@ -36,6 +37,8 @@ class SdlRenderer final : public RenderBackend {
 
   // The screen as last drawn, RGBA32; the caller frees it. Null on failure.
   SDL_Surface* ReadScreen() const;
+  // Writes the screen as last drawn to a PNG file; false (and `error`) on failure.
+  bool SaveScreenPng(const std::filesystem::path& file, std::string& error) const;
 
   SpriteTextures& textures() { return textures_; }
   TextPainter& text() { return text_; }

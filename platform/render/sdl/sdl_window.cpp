@@ -1,0 +1,81 @@
+#include "platform/render/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+namespace leapgrid {
+
+SdlWindow::SdlWindow(const WindowSettings& settings) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    throw DisplayError(std::string("no display can be opened: ") + SDL_GetError());
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, flags);
+  if (!window_) throw DisplayError(std::string("no window can be opened: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!settings.softwareRenderer) {
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                       (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0u));
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    throw DisplayError("no renderer for the window: " + reason);
+  }
+  SDL_DisableScreenSaver();
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+unsigned SdlWindow::id() const { return SDL_GetWindowID(window_); }
+
+int SdlWindow::width() const {
+  int w = 0;
+  SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int SdlWindow::height() const {
+  int h = 0;
+  SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+int SdlWindow::pixelWidth() const {
+  int w = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, nullptr);
+  return w;
+}
+
+int SdlWindow::pixelHeight() const {
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, nullptr, &h);
+  return h;
+}
+
+bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0u);
+}
+
+void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "unknown";
+  return info.name;
+}
+
+}  // namespace leapgrid
