@@ -18,8 +18,10 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
                                                 "else $XDG_DATA_HOME/leapgrid, else ~/.local/share/leapgrid)");
   app.add_option("--language", options.language, "Language of the texts (default: the saved choice, else the system's)")
       ->check(CLI::IsMember({"zh", "en"}));
-  auto* windowed = app.add_flag("--windowed", "Start in a window");
-  auto* fullScreen = app.add_flag("--fullscreen", "Start full screen");
+  bool windowedFlag = false;
+  bool fullScreenFlag = false;
+  auto* windowed = app.add_flag("--windowed", windowedFlag, std::string("Start in a window"));
+  auto* fullScreen = app.add_flag("--fullscreen", fullScreenFlag, std::string("Start full screen"));
   windowed->excludes(fullScreen);
   std::string size;
   app.add_option("--window-size", size, "Window size in points, WIDTHxHEIGHT (default 540x960)");
@@ -39,8 +41,8 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     err << "leapgrid: " << error.what() << "\n";
     return 2;
   }
-  if (*windowed) options.windowMode = ProgramOptions::WindowMode::Windowed;
-  if (*fullScreen) options.windowMode = ProgramOptions::WindowMode::FullScreen;
+  if (windowedFlag) options.windowMode = ProgramOptions::WindowMode::Windowed;
+  if (fullScreenFlag) options.windowMode = ProgramOptions::WindowMode::FullScreen;
   if (!size.empty()) {
     int w = 0;
     int h = 0;

@@ -225,16 +225,21 @@ void SceneRenderer::BuildWorldPass(Camera& camera, int width, int height, DrawPa
   DrawList& list = out.commands;
   const double seconds = engine_->time().timeAsDouble();
 
-  if (sprites_->Find(kBackgroundSprite)) {
-    const double shift = std::fmod(engine_->time().unscaledTimeAsDouble() * kBackgroundScrollSpeed, 1.0);
-    for (int copy = 0; copy < 2; ++copy) {
-      DrawCommand back;
-      back.kind = DrawKind::Sprite;
-      back.layer = -1;
-      back.name = kBackgroundSprite;
-      back.rect = Rect(static_cast<float>((copy - shift) * width), 0.0f, static_cast<float>(width),
-                       static_cast<float>(height));
-      list.push_back(std::move(back));
+  if (const SpriteInfo* back = sprites_->Find(kBackgroundSprite)) {
+    // Tiles of the sprite's world size cover the picture, sliding sideways.
+    const float tileW = back->size.x * pixelsPerUnit;
+    const float tileH = back->size.y * pixelsPerUnit;
+    const auto shift = static_cast<float>(
+        std::fmod(engine_->time().unscaledTimeAsDouble() * kBackgroundScrollSpeed * width, static_cast<double>(tileW)));
+    for (float y = std::fmod(halfH - view.y * pixelsPerUnit, tileH) - tileH; y < static_cast<float>(height); y += tileH) {
+      for (float x = -shift; x < static_cast<float>(width); x += tileW) {
+        DrawCommand tile;
+        tile.kind = DrawKind::Sprite;
+        tile.layer = -1;
+        tile.name = kBackgroundSprite;
+        tile.rect = Rect(x, y, tileW, tileH);
+        list.push_back(std::move(tile));
+      }
     }
   }
 

@@ -9,7 +9,7 @@
 //     CameraImage the picture of its camera. Colours are the graphics'
 //     effective colours (tints and canvas-group alpha); RectMask2D cuts.
 //   - World, for each CameraImage: a pass as big as the image is on screen,
-//     cleared to its background, then the scrolling background sprite, the
+//     cleared to its background, then the sliding background tiles, the
 //     tilemaps' drawn tiles (those without an object template; the placed
 //     objects draw themselves), every SpriteRenderer (the animator's frame
 //     when it has one) and the particles of ParticleBursts, sorted by
@@ -36,8 +36,9 @@ class GameObject;
 class Graphic;
 class Scene;
 
-// The world background: this sprite fills the camera's picture and scrolls
-// sideways at kBackgroundScrollSpeed picture widths a second (real time).
+// The world background: this sprite, in tiles of its world size, covers the
+// camera's picture and slides sideways at kBackgroundScrollSpeed picture
+// widths a second (real time).
 inline constexpr const char* kBackgroundSprite = "Background";
 inline constexpr float kBackgroundScrollSpeed = 0.02f;
 // Tiles draw under every sprite of sorting order 0 and up.

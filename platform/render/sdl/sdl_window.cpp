@@ -20,7 +20,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   if (!settings.softwareRenderer) {
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                       (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0u));
+                                       (settings.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u));
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
@@ -67,7 +67,7 @@ int SdlWindow::pixelHeight() const {
 bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::SetFullScreen(bool fullScreen) {
-  SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0u);
+  SDL_SetWindowFullscreen(window_, fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
 }
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }

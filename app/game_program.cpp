@@ -1,0 +1,234 @@
+#include "app/game_program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/action_router.h"
+#include "app/logo_scene.h"
+#include "app/logo_scene_layout.h"
+#include "app/main_scene_load.h"
+#include "app/screen_fit.h"
+#include "data/game_data_manager.h"
+#include "level/compress_string.h"
+#include "level/map_data.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/sdl/sdl_audio_backend.h"
+#include "platform/audio/wav_clips.h"
+#include "platform/base/log.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/input/sdl/sdl_input.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sdl/sdl_window.h"
+#include "platform/services/application.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/content_root.h"
+#include "platform/services/localization_table.h"
+#include "platform/services/sdl/sdl_clipboard.h"
+#include "platform/services/system_url_opener.h"
+#include "platform/store/data_folder.h"
+#include "play/game_control.h"
+#include "play/sim/map_generator.h"
+#include "ui/main_scene.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The command line's choices are applied once the main scene has run this
+// many frames, after the settings panel applied the saved ones.
+constexpr int kCommandLineFrame = 2;
+
+std::filesystem::path FontFile() {
+  const char* chosen = std::getenv("LEAPGRID_FONT");
+  return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(kDefaultFontFile);
+}
+
+// Plays `levelString` at once, as a found level.
+bool StartLevel(const std::string& levelString, std::ostream& err) {
+  GameControl* control = GameControl::Instance;
+  MapGenerator* generator = control ? control->mapGenerator.Get() : nullptr;
+  if (!generator) return false;
+  auto level = std::make_shared<MapData>();
+  try {
+    level->MapTildDatasFromStr(CompressString::GetDatasetByString(levelString));
+  } catch (const std::exception& error) {
+    err << "leapgrid: --level: " << error.what() << "\n";
+    return false;
+  }
+  if (UiManager* ui = UiManager::Instance) {
+    if (GameObject* start = ui->startPanel.Get()) start->SetActive(false);
+  }
+  generator->findMapData = level;
+  control->levelType = LevelType::Find;
+  control->GameStart();
+  return true;
+}
+
+void ApplyCommandLine(const ProgramOptions& options, SdlWindow& window) {
+  if (options.language == "zh") LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kChinese);
+  if (options.language == "en") LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kEnglish);
+  if (options.windowMode != ProgramOptions::WindowMode::Saved) {
+    window.SetFullScreen(options.windowMode == ProgramOptions::WindowMode::FullScreen);
+    Application::ReportFullScreen(window.fullScreen());
+  }
+}
+
+}  // namespace
+
+int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+  (void)out;
+  const bool screenshot = options.screenshotMode();
+  std::vector<ScriptedInput> script;
+  std::shared_ptr<SpriteTable> sprites;
+  try {
+    if (!options.inputScript.empty()) script = LoadInputScript(options.inputScript);
+    sprites = std::make_shared<SpriteTable>(SpriteTable::Load(ContentPath("art/sprites.json")));
+    sprites->CheckFiles();
+  } catch (const std::exception& error) {
+    err << "leapgrid: " << error.what() << "\n";
+    return 1;
+  }
+  if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);
+  // The system's language until the saved choice (or the command line) says otherwise.
+  LocalizationTable::Main().SetCurrentLanguage(SystemLanguage());
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderer> renderer;
+  try {
+    WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.fullScreen = options.windowMode == ProgramOptions::WindowMode::FullScreen;
+    settings.softwareRenderer = screenshot;
+    settings.vsync = !screenshot;
+    settings.hidden = screenshot;
+    window = std::make_unique<SdlWindow>(settings);
+    renderer = std::make_unique<SdlRenderer>(window->renderer(), sprites, FontFile());
+  } catch (const std::exception& error) {
+    err << "leapgrid: " << error.what() << "\n";
+    return 1;
+  }
+  try {
+    AudioOutput::SetBackend(std::make_unique<SdlAudioBackend>(ContentRoot()));
+  } catch (const std::exception& error) {
+    // The game is played silent rather than not at all.
+    log::Warning(error.what());
+  }
+  Clipboard::SetBackend(std::make_unique<SdlClipboard>());
+  Application::SetUrlOpener(SystemUrlOpener());
+  SdlWindow* windowPtr = window.get();
+  Application::SetFullScreenHandler([windowPtr](bool fullScreen) {
+    windowPtr->SetFullScreen(fullScreen);
+    Application::ReportFullScreen(windowPtr->fullScreen());
+  });
+  Application::ReportFullScreen(window->fullScreen());
+
+  int exitCode = 0;
+  {
+    ManualClock manualClock;
+    SteadyClock steadyClock;
+    Engine engine(screenshot ? static_cast<const Clock&>(manualClock) : static_cast<const Clock&>(steadyClock));
+    SdlInput sdlInput;
+    sdlInput.OpenControllers();
+    Input input(engine, sdlInput);
+    SceneRenderer sceneRenderer(engine, *renderer, sprites);
+    ActionRouter router(engine);
+    ScreenFit fit(engine);
+
+    Scene& logoScene = engine.scene();
+    LogoScene& logo = BuildLogoScene(logoScene);
+    std::shared_ptr<MainSceneLoad> load;
+    int mainFrames = -1;  // frames the main scene has run; -1 before it exists
+    logo.loadSceneAsync = [&](const std::string& name) {
+      std::vector<MainSceneLoad::Step> steps;
+      const size_t count = sprites->sprites().size();
+      for (size_t i = 0; i < count; ++i) steps.push_back([&renderer] { renderer->textures().PreloadNext(); });
+      steps.push_back([&engine] { LoadWavClips(engine.resources(), ContentPath("audio"), "audio"); });
+      load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&engine, &logoScene, &mainFrames, name, &renderer] {
+        Scene& main = engine.CreateScene(name);
+        engine.SetActiveScene(main);
+        GameDataManager::ResetStore(PersistentDataPath());
+        MainSceneOptions sceneOptions;
+        sceneOptions.screenWidth = renderer->screenWidth();
+        sceneOptions.screenHeight = renderer->screenHeight();
+        BuildMainScene(engine, sceneOptions);
+        engine.UnloadScene(logoScene);
+        mainFrames = 0;
+      });
+      return load;
+    };
+
+    bool quit = false;
+    SdlInput::WindowHooks hooks;
+    hooks.onQuit = [&quit] { quit = true; };
+    hooks.onToggleFullScreen = [windowPtr] { Application::SetFullScreen(!windowPtr->fullScreen()); };
+    Application::SetQuitHandler([&quit] { quit = true; });
+    size_t nextScripted = 0;
+    auto frameStart = std::chrono::steady_clock::now();
+    for (int frame = 1; !quit; ++frame) {
+      while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
+        sdlInput.PushScripted(script[nextScripted++], window->id(), window->width(), window->height());
+      }
+      sdlInput.PumpEvents(hooks);
+      sdlInput.SetWindowSize(window->width(), window->height(), renderer->screenWidth(), renderer->screenHeight());
+      fit.Apply(renderer->screenWidth(), renderer->screenHeight());
+      if (screenshot) manualClock.Advance(kFrameSeconds);
+      try {
+        engine.Frame();
+      } catch (const std::exception& error) {
+        err << "leapgrid: " << error.what() << "\n";
+        exitCode = 1;
+        break;
+      }
+      if (load && load->error()) {
+        err << "leapgrid: " << *load->error() << "\n";
+        exitCode = 1;
+        break;
+      }
+      if (mainFrames >= 0 && ++mainFrames == kCommandLineFrame) {
+        ApplyCommandLine(options, *window);
+        if (!options.level.empty() && !StartLevel(options.level, err)) {
+          exitCode = 2;
+          break;
+        }
+      }
+      sdlInput.SetTextInput(router.textFieldFocused());
+      if (screenshot && frame >= options.frames) {
+        std::string why;
+        if (!renderer->SaveScreenPng(options.screenshot, why)) {
+          err << "leapgrid: " << why << "\n";
+          exitCode = 1;
+        }
+        break;
+      }
+      window->Present();
+      if (!screenshot && window->rendererName() == "software") {
+        // No vsync to wait on: hold the frame rate at 60.
+        frameStart += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFrameSeconds));
+        std::this_thread::sleep_until(frameStart);
+        if (std::chrono::steady_clock::now() - frameStart > std::chrono::milliseconds(100)) {
+          frameStart = std::chrono::steady_clock::now();
+        }
+      }
+      if (Application::quitRequested()) quit = true;
+    }
+  }
+  Application::SetFullScreenHandler({});
+  AudioOutput::SetBackend(nullptr);
+  Clipboard::SetBackend(nullptr);
+  renderer.reset();
+  window.reset();
+  return exitCode;
+}
+
+}  // namespace leapgrid

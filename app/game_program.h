@@ -1,0 +1,26 @@
+// The game program: opens the window, shows the logo while the main scene
+// loads, then runs the main scene until the player quits. In the screenshot
+// mode it runs a fixed number of frames on a steady 60 Hz clock, taking the
+// input script's events at their frames, writes the last frame as a PNG and
+// ends.
+//
+// Failures before play (no display, a missing or damaged picture, sound or
+// font) are one message on `err` naming what is wrong and a non-zero exit;
+// the save file is not touched, because the main scene (which loads it) is
+// only built after everything else has loaded.
+#pragma once
+
+#include <iosfwd>
+
+#include "app/program_options.h"
+
+namespace leapgrid {
+
+// The CJK font the texts are drawn with (Debian's fonts-wqy-microhei);
+// LEAPGRID_FONT names another file.
+inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// Runs the game; returns the process's exit code.
+int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace leapgrid

@@ -1,0 +1,93 @@
+#include "platform/audio/wav_clips.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/resources.h"
+#include "platform/store/scoped_temp_folder.h"
+
+namespace leapgrid {
+namespace {
+
+void Put32(std::vector<char>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void Put16(std::vector<char>& out, uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+
+// A WAV file of `frames` silent frames; `bits` and `tag` let a test break it.
+void WriteWav(const std::filesystem::path& file, int rate, int channels, uint32_t frames, uint16_t bits = 16,
+              uint16_t tag = 1, bool extraChunk = false) {
+  std::vector<char> out{'R', 'I', 'F', 'F'};
+  Put32(out, 0);
+  out.insert(out.end(), {'W', 'A', 'V', 'E'});
+  if (extraChunk) {
+    out.insert(out.end(), {'L', 'I', 'S', 'T'});
+    Put32(out, 3);
+    out.insert(out.end(), {'a', 'b', 'c', 0});
+  }
+  out.insert(out.end(), {'f', 'm', 't', ' '});
+  Put32(out, 16);
+  Put16(out, tag);
+  Put16(out, static_cast<uint16_t>(channels));
+  Put32(out, static_cast<uint32_t>(rate));
+  Put32(out, static_cast<uint32_t>(rate * channels * bits / 8));
+  Put16(out, static_cast<uint16_t>(channels * bits / 8));
+  Put16(out, bits);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  const uint32_t bytes = frames * static_cast<uint32_t>(channels) * bits / 8;
+  Put32(out, bytes);
+  out.resize(out.size() + bytes, 0);
+  std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+TEST(WavClipsTest, EveryWavBecomesAClipNamedByItsStemWithItsLength) {
+  ScopedTempFolder folder;
+  WriteWav(folder.path() / "Jump.wav", 22050, 1, 11025);
+  WriteWav(folder.path() / "Bgm.wav", 44100, 2, 88200, 16, 1, true);
+  std::ofstream(folder.path() / "notes.txt") << "not a sound";
+  Resources resources;
+  EXPECT_EQ(LoadWavClips(resources, folder.path(), "audio"), (std::vector<std::string>{"Bgm", "Jump"}));
+  AudioClipPtr jump = FindAudioClip(resources, "Jump");
+  ASSERT_NE(jump, nullptr);
+  EXPECT_FLOAT_EQ(jump->length, 0.5f);
+  EXPECT_EQ(jump->file, "audio/Jump.wav");
+  EXPECT_FLOAT_EQ(FindAudioClip(resources, "Bgm")->length, 2.0f);
+  EXPECT_TRUE(LoadWavClips(resources, folder.path() / "none", "audio").empty());
+}
+
+TEST(WavClipsTest, ADamagedFileIsNamedAndNothingIsRegistered) {
+  struct Case {
+    const char* why;
+    std::function<void(const std::filesystem::path&)> write;
+  };
+  const Case cases[] = {
+      {"not RIFF", [](const auto& f) { std::ofstream(f) << "hello, this is text"; }},
+      {"8-bit", [](const auto& f) { WriteWav(f, 22050, 1, 100, 8); }},
+      {"float", [](const auto& f) { WriteWav(f, 22050, 1, 100, 16, 3); }},
+      {"cut short", [](const auto& f) { std::ofstream(f, std::ios::binary) << "RIFF\0\0\0\0WAVE"; }},
+  };
+  for (const Case& c : cases) {
+    ScopedTempFolder folder;
+    WriteWav(folder.path() / "Good.wav", 22050, 1, 100);
+    c.write(folder.path() / "Bad.wav");
+    Resources resources;
+    try {
+      LoadWavClips(resources, folder.path(), "audio");
+      ADD_FAILURE() << c.why << " accepted";
+    } catch (const WavError& error) {
+      EXPECT_NE(std::string(error.what()).find("Bad.wav"), std::string::npos) << c.why << ": " << error.what();
+    }
+    EXPECT_EQ(FindAudioClip(resources, "Good"), nullptr) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace leapgrid
