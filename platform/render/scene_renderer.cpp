@@ -184,7 +184,8 @@ void SceneRenderer::AddGraphic(Graphic& graphic, const UiContext& context, Rende
     } else {
       command.kind = DrawKind::Sprite;
       if (image->preserveAspect) {
-        const float aspect = info->size.x / info->size.y;
+        const Vector2 shape = info->pictureSize.x > 0.0f ? info->pictureSize : info->size;
+        const float aspect = shape.x / shape.y;
         Rect& r = command.rect;
         if (r.width / r.height > aspect) {
           const float w = r.height * aspect;

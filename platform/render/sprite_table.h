@@ -1,19 +1,7 @@
-// The sprite table: every picture's resource name, its SVG file and how it
-// sits in the world or on the UI (content/art/sprites.json).
-//
-//   { "version": 1, "pixelsPerUnit": 64,
-//     "sprites":    { "Spike":  { "file": "tiles/spike.svg", "size": [1, 1], "pivot": [0.5, 0.5] },
-//                     "TipBox": { "file": "ui/tip_box.svg", "border": [24, 24, 24, 24] } },
-//     "animations": { "Saw_Spin": { "frames": ["Saw_0", "Saw_1"], "fps": 12, "loop": true } } }
-//
-// `size` is in world units (1 unit = 1 cell), default [1, 1]; `pivot` in 0..1
-// of the size, default the centre; `border` (left, bottom, right, top, in
-// the SVG's user units) makes the picture 9-sliced on the UI. An animation
-// name may stand wherever a sprite name does; it shows its frames in turn.
-//
-// Loading checks the whole table at once: a version it does not know, a
-// malformed entry, a frame that names no sprite, or (CheckFiles) a file that
-// is missing is a SpriteTableError naming the file or entry.
+// The sprite table the renderer draws from: the sprite manifest
+// (content/art/sprites.json, read by sprite_manifest.h) with every file made
+// absolute and animations resolved to the frame showing at a time. An
+// animation name may stand wherever a sprite name does.
 #pragma once
 
 #include <array>
@@ -26,13 +14,11 @@
 #include <vector>
 
 #include "platform/base/vector.h"
+#include "platform/render/sprite_manifest.h"
 
 namespace leapgrid {
 
-class SpriteTableError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using SpriteTableError = SpriteManifestError;
 
 struct SpriteInfo {
   std::string name;
@@ -41,22 +27,18 @@ struct SpriteInfo {
   Vector2 pivot{0.5f, 0.5f};
   // left, bottom, right, top in SVG user units; absent for a plain picture.
   std::optional<std::array<float, 4>> border;
-};
-
-struct SpriteAnimation {
-  std::vector<std::string> frames;
-  float fps = 12.0f;
-  bool loop = true;
+  // The SVG's own width and height in user units (0 when the file does not
+  // say): the shape a UI image keeps when it preserves its aspect.
+  Vector2 pictureSize;
 };
 
 class SpriteTable {
  public:
-  static constexpr int kVersion = 1;
-
   // An empty table: every name is missing.
   SpriteTable() = default;
-  // Reads and checks `file` (see above). Throws SpriteTableError.
+  // Reads `file` (see sprite_manifest.h). Throws SpriteTableError.
   static SpriteTable Load(const std::filesystem::path& file);
+  static SpriteTable FromManifest(const SpriteManifest& manifest);
   // Parses a table held in memory; files resolve against `folder`.
   static SpriteTable Parse(std::string_view json, const std::filesystem::path& folder,
                            const std::string& sourceName);
@@ -72,6 +54,10 @@ class SpriteTable {
   const SpriteInfo* Resolve(std::string_view name, double seconds) const;
 
   const std::map<std::string, SpriteInfo, std::less<>>& sprites() const { return sprites_; }
+
+  // The width and height an SVG file's <svg> element gives (its width and
+  // height attributes, else its viewBox); zero when it gives none.
+  static Vector2 ReadPictureSize(const std::filesystem::path& file);
 
  private:
   float pixelsPerUnit_ = 64.0f;

@@ -38,35 +38,6 @@ TEST(SpriteTableTest, ReadsSpritesWithDefaultsAndAnimations) {
   EXPECT_EQ(table.Resolve("Nothing", 0.0), nullptr);
 }
 
-TEST(SpriteTableTest, RefusesWhatItCannotReadNamingTheEntry) {
-  struct Case {
-    const char* json;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"[1, 2]", "is not a JSON object"},
-      {R"({"version": 2, "sprites": {}})", "version must be 1"},
-      {R"({"version": 1, "sprites": {"A": {}}})", "sprite \"A\" needs a file"},
-      {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "size": [1]}}})", "sprite \"A\" size must be a list of 2"},
-      {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "size": [0, 1]}}})", "sprite \"A\" size must be positive"},
-      {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "border": [1, 2, 3, -4]}}})", "must not be negative"},
-      {R"({"version": 1, "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit must be a positive number"},
-      {R"({"version": 1, "sprites": {}, "animations": {"B": {"frames": ["A"]}}})", "animation \"B\" names a frame"},
-      {R"({"version": 1, "sprites": {"A": {"file": "a.svg"}}, "animations": {"B": {"frames": []}}})",
-       "animation \"B\" needs frames"},
-  };
-  for (const Case& c : cases) {
-    try {
-      Parse(c.json);
-      ADD_FAILURE() << "accepted " << c.json;
-    } catch (const SpriteTableError& error) {
-      const std::string what = error.what();
-      EXPECT_NE(what.find("sprites.json"), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-    }
-  }
-}
-
 TEST(SpriteTableTest, AMissingFileIsNamed) {
   ScopedTempFolder folder;
   std::ofstream(folder.path() / "here.svg") << "<svg/>";
@@ -83,6 +54,26 @@ TEST(SpriteTableTest, AMissingFileIsNamed) {
     EXPECT_NE(std::string(error.what()).find("\"Gone\""), std::string::npos) << error.what();
   }
   EXPECT_THROW(SpriteTable::Load(folder.path() / "none.json"), SpriteTableError);
+}
+
+TEST(SpriteTableTest, APictureKeepsTheShapeItsSvgGives) {
+  ScopedTempFolder folder;
+  struct Case {
+    const char* svg;
+    Vector2 size;
+  };
+  const Case cases[] = {
+      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="300" height="100">)", {300, 100}},
+      {R"(<svg viewBox="0 0 64 128" xmlns="http://www.w3.org/2000/svg">)", {64, 128}},
+      {R"(<svg stroke-width="3" width='40px' height='20px'>)", {40, 20}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg">)", {0, 0}},
+      {"not a picture", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const auto file = folder.path() / "p.svg";
+    std::ofstream(file) << c.svg << "</svg>";
+    EXPECT_EQ(SpriteTable::ReadPictureSize(file), c.size) << c.svg;
+  }
 }
 
 }  // namespace
