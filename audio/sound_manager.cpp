@@ -63,7 +63,8 @@ void SoundManager::ChangeBGM(const AudioClipPtr& audioClip) {
     Handle<AudioSource> target = music;
     bgmFade_ = scene().tweens().To([target] { return target->volume(); },
                                    [target](float v) { target->SetVolume(v); }, 0.0f, kBgmFadeSeconds);
-    bgmFade_->SetEase(Ease::Linear).SetLink(&music->gameObject()).OnComplete([this, audioClip] {
+    // On real time: a level waits paused for its start tap, and its music must not wait with it.
+    bgmFade_->SetEase(Ease::Linear).SetUnscaledTime(true).SetLink(&music->gameObject()).OnComplete([this, audioClip] {
       bgmFade_ = nullptr;
       SwitchBgm(audioClip, BGMVolume());
     });

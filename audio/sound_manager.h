@@ -29,7 +29,7 @@ namespace leapgrid {
 
 class SoundManager : public SingleInstance<SoundManager, SoundManagerCore> {
  public:
-  // The fade of a music change.
+  // The fade of a music change, in real seconds (it runs while the game is paused).
   static constexpr float kBgmFadeSeconds = 2.0f;
 
   bool isBgmLoop = true;

@@ -116,6 +116,9 @@ struct Builder {
     GameObject& soundObject = scene.CreateGameObject("SoundManager", &root.transform());
     SoundManager& sound = soundObject.AddComponent<SoundManager>();
     sound.audioListener = &listener;
+    sound.bgm = FindAudioClip(engine.resources(), "Bgm");
+    sound.buttonSound = FindAudioClip(engine.resources(), "Button");
+    sound.paintSound = FindAudioClip(engine.resources(), "Paint");
     ui.loadingSound_1 = FindAudioClip(engine.resources(), "Loading1");
     ui.loadingSound_2 = FindAudioClip(engine.resources(), "Loading2");
 
@@ -158,6 +161,7 @@ struct Builder {
     browser.confirmButton->onClick.Add([browserHandle] {
       if (GameObject* o = browserHandle.Get()) o->GetComponent<ChooseLevelPanel>()->OnEnterButtonClick();
     });
+    Music(browserObject, "Bgm");
     browserObject.SetActive(false);
     ui.chooseLevelPanel = &browser;
 

@@ -10,6 +10,7 @@
 #include "play/scene_panel.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
+#include "ui/widgets/scale_animation.h"
 
 namespace leapgrid {
 
@@ -44,6 +45,9 @@ ScenePanel& BuildScenePanel(GameObject& canvas, UiManager& ui) {
   panel.unlockRecordImage = lock.handle();
   GameObject& hint = Child(panelObject, "TutorialTip", {110.0f, 110.0f}, {-0.5f * kRowStep, kRowY + 150.0f});
   Picture(hint, "TutorialTip").SetRaycastTarget(false);
+  auto& pulse = hint.AddComponent<ScaleAnimation>();
+  pulse.minScale = 0.9f;
+  pulse.maxScale = 1.1f;
   panel.tutorialTip = hint.handle();
 
   Text& id = Label(panelObject, "RecordLevelId", {600.0f, 50.0f}, {0.0f, -900.0f}, kSmallFont);
@@ -55,6 +59,7 @@ ScenePanel& BuildScenePanel(GameObject& canvas, UiManager& ui) {
       panel.tutorialBackButton = back->gameObject().GetComponent<Button>();
     }
   }
+  Music(panelObject, "BgmLevel");
   panelObject.SetActive(false);
   ui.scenePanel = &panel;
   return panel;

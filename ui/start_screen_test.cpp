@@ -3,6 +3,7 @@
 // every text the scene shows is in the translation table in both languages.
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "platform/core/scene.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/ui_object.h"
@@ -80,6 +81,35 @@ TEST_F(StartScreenTest, EveryShownTextIsTranslatedInBothLanguages) {
   }
   EXPECT_EQ(driver.Find(std::string(kStart) + "DefaultLevelButton/Label")->GetComponent<Text>()->text(),
             "Starter Levels");
+}
+
+}  // namespace
+}  // namespace leapgrid::testing
+
+namespace leapgrid::testing {
+namespace {
+
+class SceneMusicTest : public GameFlowTest {};
+
+TEST_F(SceneMusicTest, MenusPlayTheMenuMusicAndLevelsTheLevelMusic) {
+  AudioClipPtr menu = AddAudioClip(engine.resources(), "Bgm", 20.0f);
+  AudioClipPtr level = AddAudioClip(engine.resources(), "BgmLevel", 20.0f);
+  BuildAndStart();
+  AudioSource& music = *SoundManager::Instance->bgmAudio;
+  Seconds(1.5);
+  EXPECT_EQ(music.clip(), menu);
+  EXPECT_TRUE(music.isPlaying());
+
+  generator->defaultMapList.assign(2, Level(WinGrid(12)));
+  GameDataManager::guide.recordFirstTip = true;
+  StartLevel(LevelType::Default, 0);
+  ui->scenePanel->Show();
+  Seconds(2.5);  // 0.1 s, then the old track fades out over 2 s
+  EXPECT_EQ(music.clip(), level);
+
+  control->OnLevelBackButtonClick();
+  Seconds(2.5);
+  EXPECT_EQ(music.clip(), menu) << "back in the browser";
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
   GameObject& start = Stretched(canvas, "StartPanel");
   Picture(start, "StartPanel");
   ui.startPanel = start.handle();
+  Music(start, "Bgm");
   // The title artwork follows the language.
   auto& language = start.AddComponent<LocationAction>();
   auto changeTitle = [] {

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "audio/change_bgm.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/animator.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -123,6 +126,14 @@ Animator& Pulse(GameObject& object) {
   animator.SetController(PulseController());
   animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
   return animator;
+}
+
+void Music(GameObject& object, const char* clipName) {
+  AudioClipPtr clip = FindAudioClip(object.engine().resources(), clipName);
+  if (!clip) return;
+  auto& change = object.AddComponent<ChangeBGM>();
+  change.bgm = std::move(clip);
+  change.isAutoStart = true;
 }
 
 GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite) {

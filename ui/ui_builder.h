@@ -58,6 +58,9 @@ Toggle& Switch(GameObject& parent, std::string name, Vector2 position);
 Slider& VolumeSlider(GameObject& parent, std::string name, Vector2 size, Vector2 position);
 // "Idle" and a one-shot "Anim" on real time: the feedback of a counter or a jump.
 Animator& Pulse(GameObject& object);
+// Switches the background music to the clip `clipName` whenever `object` is
+// shown (nothing when the build has no such clip).
+void Music(GameObject& object, const char* clipName);
 // A dimmed full-screen backdrop that catches every press, with a panel box
 // `size` big in the middle; returns the box.
 GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite = "PanelBox");
