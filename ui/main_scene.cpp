@@ -41,6 +41,7 @@
 #include "ui/tip_templates.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
+#include "ui/widgets/animated_button.h"
 
 namespace leapgrid {
 
@@ -220,8 +221,12 @@ struct Builder {
 
     GameObject& prompt = Child(cover, "GameEndLike", {900.0f, 600.0f});
     ui.gameEndLike = prompt.handle();
-    ui.gameEndLikeButton = &ImageButton(prompt, "GameEndLikeButton", {220.0f, 220.0f}, {-200.0f, 60.0f});
-    ui.gameEndDisLikeButton = &ImageButton(prompt, "GameEndDisLikeButton", {220.0f, 220.0f}, {200.0f, 60.0f});
+    AnimatedButton& like = ImageButton(prompt, "GameEndLikeButton", {220.0f, 220.0f}, {-200.0f, 60.0f});
+    like.overrideButtonSound = FindAudioClip(canvasObject.engine().resources(), "Like");
+    ui.gameEndLikeButton = &like;
+    AnimatedButton& dislike = ImageButton(prompt, "GameEndDisLikeButton", {220.0f, 220.0f}, {200.0f, 60.0f});
+    dislike.overrideButtonSound = FindAudioClip(canvasObject.engine().resources(), "Dislike");
+    ui.gameEndDisLikeButton = &dislike;
     ui.gameEndLikeSkipButton = &ImageButton(prompt, "GameEndLikeSkipButton", {300.0f, 120.0f}, {0.0f, -200.0f});
     GameObject& sliderObject = Child(prompt, "LikeWaitSlider", {700.0f, 30.0f}, {0.0f, -280.0f});
     Slider& slider = sliderObject.AddComponent<Slider>();

@@ -73,18 +73,18 @@ Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& te
   return text;
 }
 
-Button& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite) {
+AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite) {
   GameObject& object = Child(parent, name, size, position);
   Image& face = Picture(object, sprite.empty() ? name : std::move(sprite));
   // Every button of the game punches and clicks when pressed.
-  Button& button = object.AddComponent<AnimatedButton>();
+  AnimatedButton& button = object.AddComponent<AnimatedButton>();
   button.SetTargetGraphic(&face);
   return button;
 }
 
-Button& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
+AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
                    std::string sprite, int fontSize) {
-  Button& button = ImageButton(parent, std::move(name), size, position, std::move(sprite));
+  AnimatedButton& button = ImageButton(parent, std::move(name), size, position, std::move(sprite));
   LocalizedLabel(button.gameObject(), "Label", term, {size.x - 40.0f, size.y - 20.0f}, {}, fontSize);
   return button;
 }

@@ -11,11 +11,11 @@
 
 #include "platform/base/vector.h"
 #include "platform/ui/color.h"
+#include "ui/widgets/animated_button.h"
 
 namespace leapgrid {
 
 class Animator;
-class Button;
 class GameObject;
 class Image;
 class Slider;
@@ -47,9 +47,9 @@ Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& te
                      int fontSize = kBodyFont);
 // A button whose face is the sprite `sprite` (its name when empty); it
 // punches its scale and plays the click sound when pressed (AnimatedButton).
-Button& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite = {});
+AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite = {});
 // A button with face `sprite` and a child label "Label" showing `term`.
-Button& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
+AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
                    std::string sprite = "ButtonLong", int fontSize = kButtonFont);
 // An on/off switch: background "ToggleBackground" and the checkmark
 // "ToggleCheck", shown while on.
