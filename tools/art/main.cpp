@@ -1,5 +1,6 @@
 // leapgrid-art: writes the art families from their templates, checks every
-// picture of the sprite manifest and draws a contact sheet of them all.
+// picture of the sprite manifest, draws a contact sheet of them all and draws
+// a level with them.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -10,10 +11,13 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "level/compress_string.h"
+#include "level/grid_text.h"
 #include "platform/render/sprite_manifest.h"
 #include "platform/services/content_root.h"
 #include "tools/art/contact_sheet.h"
 #include "tools/art/families.h"
+#include "tools/art/level_picture.h"
 #include "tools/art/sprite_check.h"
 #include "tools/art/svg_raster.h"
 
@@ -52,6 +56,15 @@ int Check(const std::filesystem::path& artRoot) {
   return 0;
 }
 
+int Level(const std::filesystem::path& artRoot, const std::string& levelString, const std::string& outFile, int cellPixels) {
+  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString));
+  SurfacePtr picture = DrawLevel(ReadSpriteManifest(artRoot / "sprites.json"), grid, cellPixels);
+  if (IMG_SavePNG(picture.get(), outFile.c_str()) != 0) {
+    return Fail(fmt::format("{}: cannot be written ({})", outFile, IMG_GetError()));
+  }
+  return 0;
+}
+
 int Sheet(const std::filesystem::path& artRoot, const std::string& outFile, int cellPixels, const std::string& folder) {
   const ContactSheet sheet = MakeContactSheet(ReadSpriteManifest(artRoot / "sprites.json"), cellPixels, folder);
   if (IMG_SavePNG(sheet.picture.get(), outFile.c_str()) != 0) {
@@ -80,12 +93,22 @@ int main(int argc, char** argv) {
   std::string folder;
   sheet->add_option("--folder", folder, "only the files under this folder of the art folder (e.g. ui/)");
   sheet->add_option("--cell", cell, "pixels per sheet cell")->capture_default_str()->check(CLI::Range(16, 512));
+  auto* level = app.add_subcommand("level", "draw a level with the game's sprites (to judge them where they are used)");
+  std::string levelString;
+  std::string levelOut;
+  int levelCell = 34;
+  level->add_option("--level", levelString, "the level string")->required();
+  level->add_option("--out", levelOut, "PNG file to write")->required();
+  level->add_option("--cell", levelCell, "pixels per cell (34: 16 cells across a phone)")
+      ->capture_default_str()
+      ->check(CLI::Range(8, 256));
   CLI11_PARSE(app, argc, argv);
 
   try {
     if (generate->parsed()) return art::Generate(artDir);
     if (check->parsed()) return art::Check(artDir);
     if (sheet->parsed()) return art::Sheet(artDir, out, cell, folder);
+    if (level->parsed()) return art::Level(artDir, levelString, levelOut, levelCell);
   } catch (const std::exception& error) {
     return art::Fail(error.what());
   }
