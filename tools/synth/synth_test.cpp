@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "platform/audio/wav_clips.h"
+#include "platform/core/resources.h"
 #include "platform/services/content_root.h"
 #include "tools/synth/clip.h"
 #include "tools/synth/clip_stats.h"
@@ -62,7 +64,7 @@ TEST(Synth, EveryClipIsAQuietEnoughMonoWavOfASensibleLength) {
   for (const Bounds& group : groups) {
     for (const Clip& clip : *group.clips) {
       SCOPED_TRACE(clip.name);
-      const WavInfo wav = DecodeWav(ReadFile(ContentPath("audio/" + clip.name + ".wav")), clip.name);
+      const DecodedWav wav = DecodeWav(ReadFile(ContentPath("audio/" + clip.name + ".wav")), clip.name);
       EXPECT_EQ(wav.sampleRate, 22050);
       EXPECT_EQ(wav.channels, 1);
       EXPECT_EQ(wav.bitsPerSample, 16);
@@ -85,15 +87,30 @@ TEST(Synth, TheClipsTheGameNamesExist) {
     for (const Clip& clip : *list) EXPECT_TRUE(names.insert(clip.name).second) << clip.name << " twice";
   }
   for (const char* wanted : {"Jump", "TwiceJump", "Die", "Key", "FlipGravity", "Loading1", "Loading2", "Button",
-                             "Paint", "Win", "Coin", "Bgm", "BgmLevel", "BgmEditor"}) {
+                             "Paint", "Win", "Coin", "Like", "Dislike", "Bgm", "BgmLevel", "BgmEditor"}) {
     EXPECT_TRUE(names.contains(wanted)) << wanted;
   }
   EXPECT_GE(Clips().music.size(), 2u);
 }
 
+// The game's own reader takes every file, with the length it will wait for.
+TEST(Synth, TheGameReadsEveryClip) {
+  Resources resources;
+  const std::vector<std::string> loaded = LoadWavClips(resources, ContentPath("audio"), "audio");
+  EXPECT_EQ(loaded.size(), Clips().effects.size() + Clips().music.size());
+  for (const auto* list : {&Clips().effects, &Clips().music}) {
+    for (const Clip& clip : *list) {
+      const WavInfo info = ReadWavInfo(ContentPath("audio/" + clip.name + ".wav"));
+      EXPECT_EQ(info.channels, 1) << clip.name;
+      EXPECT_EQ(info.sampleRate, kSampleRate) << clip.name;
+      EXPECT_NEAR(info.seconds, static_cast<double>(clip.samples.size()) / kSampleRate, 1e-3) << clip.name;
+    }
+  }
+}
+
 TEST(WavFile, RoundTripsAndRefusesWhatIsNotAWav) {
   const std::vector<int16_t> samples{0, 1, -1, 32767, -32768, 1234};
-  const WavInfo back = DecodeWav(EncodeWav(samples, 22050), "t.wav");
+  const DecodedWav back = DecodeWav(EncodeWav(samples, 22050), "t.wav");
   EXPECT_EQ(back.samples, samples);
   EXPECT_EQ(back.sampleRate, 22050);
   const std::string good = EncodeWav(samples, 22050);

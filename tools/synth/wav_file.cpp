@@ -45,12 +45,12 @@ std::string EncodeWav(const std::vector<int16_t>& samples, int sampleRate) {
   return out;
 }
 
-WavInfo DecodeWav(const std::string& bytes, const std::string& source) {
+DecodedWav DecodeWav(const std::string& bytes, const std::string& source) {
   const auto fail = [&](const char* why) { return std::runtime_error(fmt::format("{}: {}", source, why)); };
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
     throw fail("not a RIFF WAVE file");
   }
-  WavInfo info;
+  DecodedWav info;
   bool haveFormat = false;
   size_t at = 12;
   while (at + 8 <= bytes.size()) {

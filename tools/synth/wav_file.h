@@ -10,7 +10,7 @@ namespace leapgrid::synth {
 // The whole file: RIFF header, "fmt " and "data" chunks, little-endian.
 std::string EncodeWav(const std::vector<int16_t>& samples, int sampleRate);
 
-struct WavInfo {
+struct DecodedWav {
   int sampleRate = 0;
   int channels = 0;
   int bitsPerSample = 0;
@@ -19,6 +19,6 @@ struct WavInfo {
 
 // Reads what EncodeWav writes (and any plain PCM WAV). Throws
 // std::runtime_error naming `source` when the file is not one.
-WavInfo DecodeWav(const std::string& bytes, const std::string& source);
+DecodedWav DecodeWav(const std::string& bytes, const std::string& source);
 
 }  // namespace leapgrid::synth
