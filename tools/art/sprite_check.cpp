@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <sstream>
 
 #include "tools/art/svg_raster.h"
@@ -17,22 +19,42 @@ struct Size {
   int h = 0;
 };
 
+// The whole number of the attribute `name`="digits" in an element's text; the
+// name must follow white space, so "stroke-width" is not "width".
+std::optional<int> WholeAttribute(std::string_view element, std::string_view name) {
+  const std::string key = std::string(name) + "=\"";
+  for (size_t at = element.find(key); at != std::string_view::npos; at = element.find(key, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(element[at - 1]))) continue;
+    const size_t begin = at + key.size();
+    const size_t end = element.find('"', begin);
+    if (end == std::string_view::npos || end == begin) return std::nullopt;
+    int value = 0;
+    const auto [stop, error] = std::from_chars(element.data() + begin, element.data() + end, value);
+    if (error != std::errc() || stop != element.data() + end) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
 // The width and height the <svg> element declares, in whole user units.
 std::optional<Size> DeclaredSize(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  static const std::regex svgTag(R"(<svg\b[^>]*>)");
-  static const std::regex width(R"re(\swidth="(\d+)")re");
-  static const std::regex height(R"re(\sheight="(\d+)")re");
   const std::string all = text.str();
-  std::smatch tag;
-  if (!std::regex_search(all, tag, svgTag)) return std::nullopt;
-  const std::string element = tag.str();
-  std::smatch w;
-  std::smatch h;
-  if (!std::regex_search(element, w, width) || !std::regex_search(element, h, height)) return std::nullopt;
-  return Size{std::stoi(w[1].str()), std::stoi(h[1].str())};
+  size_t open = all.find("<svg");
+  while (open != std::string::npos && open + 4 < all.size() && !std::isspace(static_cast<unsigned char>(all[open + 4])) &&
+         all[open + 4] != '>') {
+    open = all.find("<svg", open + 4);
+  }
+  if (open == std::string::npos) return std::nullopt;
+  const size_t close = all.find('>', open);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string_view element(all.data() + open, close - open);
+  const std::optional<int> w = WholeAttribute(element, "width");
+  const std::optional<int> h = WholeAttribute(element, "height");
+  if (!w || !h) return std::nullopt;
+  return Size{*w, *h};
 }
 
 }  // namespace
