@@ -31,3 +31,8 @@ target_link_libraries(httplib::httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto ZL
 if(HTTPLIB_LIBRARY)
   target_link_libraries(httplib::httplib INTERFACE ${HTTPLIB_LIBRARY})
 endif()
+
+# libpq (PostgreSQL's client library) for the services' PostgreSQL storage.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+add_library(PostgreSQL::libpq ALIAS PkgConfig::LIBPQ)

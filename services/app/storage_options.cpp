@@ -1,0 +1,33 @@
+#include <fmt/format.h>
+
+#include "platform/store/data_folder.h"
+#include "services/app/commands.h"
+#include "services/levels/level_schema.h"
+
+namespace leapgrid::services::app {
+
+namespace {
+
+constexpr const char* kSqliteFile = "services.sqlite3";
+
+}  // namespace
+
+void StorageOptions::AddTo(CLI::App& command) {
+  command.add_option("--data-dir", dataDir,
+                     "Folder of the SQLite storage (default: the game's data folder + \"services\")");
+  command.add_option("--database", database,
+                     "PostgreSQL address (postgresql://user@host:port/name); replaces the SQLite storage");
+}
+
+std::unique_ptr<Database> StorageOptions::Open() const {
+  std::filesystem::path folder = dataDir;
+  if (database.empty()) {
+    if (folder.empty()) folder = ResolveDataFolder() / "services";
+    std::filesystem::create_directories(folder);
+  }
+  std::unique_ptr<Database> opened = OpenDatabase(database, (folder / kSqliteFile).string());
+  MigrateAll(*opened, levels::LevelServerComponents());
+  return opened;
+}
+
+}  // namespace leapgrid::services::app

@@ -1,0 +1,101 @@
+#include "services/common/listener_registry.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "services/common/service_log.h"
+
+namespace leapgrid::services {
+
+namespace {
+
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 5;
+constexpr time_t kIdleKeepAliveSeconds = 5;
+constexpr size_t kWorkerThreads = 16;
+
+}  // namespace
+
+ListenerRegistry::ListenerRegistry() = default;
+
+ListenerRegistry::~ListenerRegistry() {
+  Stop();
+  for (auto& listener : listeners_) {
+    if (listener->thread.joinable()) listener->thread.join();
+  }
+}
+
+void ListenerRegistry::Add(ListenerSpec spec) {
+  auto listener = std::make_unique<Listener>();
+  listener->spec = std::move(spec);
+  listeners_.push_back(std::move(listener));
+}
+
+void ListenerRegistry::Start() {
+  for (auto& listener : listeners_) {
+    const ListenerSpec& spec = listener->spec;
+    auto server = std::make_unique<httplib::Server>();
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    server->set_payload_max_length(spec.maxBodyBytes);
+    server->set_read_timeout(kReadTimeoutSeconds);
+    server->set_write_timeout(kWriteTimeoutSeconds);
+    server->set_keep_alive_timeout(kIdleKeepAliveSeconds);
+    const std::string name = spec.name;
+    server->set_logger([name](const httplib::Request& request, const httplib::Response& response) {
+      service_log::Info(fmt::format("{} {} {} {}", name, request.method, request.path, response.status));
+    });
+    auto errorAnswer = spec.errorAnswer;
+    server->set_error_handler([errorAnswer](const httplib::Request&, httplib::Response& response) {
+      if (errorAnswer && response.body.empty()) errorAnswer(response.status, response);
+    });
+    server->set_exception_handler(
+        [name, errorAnswer](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
+          std::string what = "unknown exception";
+          try {
+            std::rethrow_exception(error);
+          } catch (const std::exception& e) {
+            what = e.what();
+          } catch (...) {
+          }
+          service_log::Error(fmt::format("{} {} {}: {}", name, request.method, request.path, what));
+          response.status = 500;
+          if (errorAnswer) errorAnswer(500, response);
+        });
+    if (spec.routes) spec.routes(*server);
+
+    int port = spec.port;
+    if (port == 0) {
+      port = server->bind_to_any_port(spec.host);
+    } else if (!server->bind_to_port(spec.host, port)) {
+      port = -1;
+    }
+    if (port <= 0) throw std::runtime_error(fmt::format("{}: cannot listen on {}:{}", name, spec.host, spec.port));
+    listener->boundPort = port;
+    listener->server = std::move(server);
+    service_log::Info(fmt::format("{} listening on http://{}:{}", name, spec.host, port));
+    httplib::Server* running = listener->server.get();
+    listener->thread = std::thread([running] { running->listen_after_bind(); });
+  }
+}
+
+void ListenerRegistry::Wait() {
+  for (auto& listener : listeners_) {
+    if (listener->thread.joinable()) listener->thread.join();
+  }
+}
+
+void ListenerRegistry::Stop() {
+  for (auto& listener : listeners_) {
+    if (listener->server) listener->server->stop();
+  }
+}
+
+int ListenerRegistry::BoundPort(const std::string& name) const {
+  for (const auto& listener : listeners_) {
+    if (listener->spec.name == name) return listener->boundPort;
+  }
+  return 0;
+}
+
+}  // namespace leapgrid::services

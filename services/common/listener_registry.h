@@ -1,0 +1,64 @@
+// ListenerRegistry: the HTTP listeners `leapgrid-services serve` runs (the
+// level server today; the backend and the statistics server add theirs the
+// same way).
+//
+// Each listener names itself, where it binds and how it fills its routes;
+// the registry gives every one the same treatment: bound to the given host
+// (loopback by default), a small request size limit, time-outs, one logger
+// line per request (method, path, status, never bodies), and one error and
+// one exception handler whose answer body the listener chooses (the level
+// server answers in its own envelope). Port 0 binds a free port; the bound
+// port is logged as "<name> listening on http://<host>:<port>", which tests
+// read.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace leapgrid::services {
+
+struct ListenerSpec {
+  std::string name;
+  std::string host = "127.0.0.1";
+  int port = 0;
+  // Requests with a longer body are refused before the routes see them.
+  size_t maxBodyBytes = 16 * 1024;
+  std::function<void(httplib::Server&)> routes;
+  // Fills the answer for an HTTP error status the routes did not fill
+  // (unknown path, body too large) and for an escaped exception (status 500).
+  std::function<void(int status, httplib::Response&)> errorAnswer;
+};
+
+class ListenerRegistry {
+ public:
+  ListenerRegistry();
+  ~ListenerRegistry();
+  ListenerRegistry(const ListenerRegistry&) = delete;
+  ListenerRegistry& operator=(const ListenerRegistry&) = delete;
+
+  void Add(ListenerSpec spec);
+  // Binds every listener and starts serving on threads of its own. Throws
+  // std::runtime_error naming the listener whose address cannot be bound.
+  void Start();
+  // Blocks until Stop (from another thread or a signal handler's thread).
+  void Wait();
+  void Stop();
+  // The port a started listener is bound to, or 0.
+  int BoundPort(const std::string& name) const;
+
+ private:
+  struct Listener {
+    ListenerSpec spec;
+    std::unique_ptr<httplib::Server> server;
+    int boundPort = 0;
+    std::thread thread;
+  };
+  std::vector<std::unique_ptr<Listener>> listeners_;
+};
+
+}  // namespace leapgrid::services

@@ -1,0 +1,16 @@
+// The one log of leapgrid-services: time-stamped lines on standard error,
+// safe from several threads. Request bodies, addresses of databases and
+// anything secret are never written here.
+#pragma once
+
+#include <string_view>
+
+namespace leapgrid::services::service_log {
+
+void Info(std::string_view text);
+void Warn(std::string_view text);
+void Error(std::string_view text);
+// Quiet: only warnings and errors (the tests' default is every line).
+void SetQuiet(bool quiet);
+
+}  // namespace leapgrid::services::service_log

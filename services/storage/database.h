@@ -1,0 +1,93 @@
+// Database: the services' storage, one interface over SQLite (a file in the
+// data folder, the embedded default) and PostgreSQL (through libpq, when a
+// database address is given).
+//
+// Every statement is prepared with its values bound as parameters: SQL text
+// is always a constant of the code, never built from outside input. The SQL
+// is written once, in the dialect both engines share, with `?` for each
+// parameter (the PostgreSQL side numbers them). Work happens in
+// transactions: Read for queries, Write for changes; a failure inside rolls
+// the whole transaction back, so a refused request stores nothing.
+//
+// Several threads may use one Database at once; each transaction runs on a
+// connection of its own from a small pool.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace leapgrid::services {
+
+// A value bound to a parameter or read from a column.
+using Value = std::variant<std::nullptr_t, int64_t, std::string>;
+
+// A failed statement or connection. `constraint` is set when a UNIQUE or
+// primary key constraint refused the change.
+class DatabaseError : public std::runtime_error {
+ public:
+  explicit DatabaseError(const std::string& what, bool constraint = false)
+      : std::runtime_error(what), constraint_(constraint) {}
+  bool constraint() const { return constraint_; }
+
+ private:
+  bool constraint_;
+};
+
+// The result of a query: column names and rows of values.
+class Rows {
+ public:
+  std::vector<std::string> columns;
+  std::vector<std::vector<Value>> rows;
+
+  bool empty() const { return rows.empty(); }
+  size_t size() const { return rows.size(); }
+  // Typed reads of row `row`, column `column`; a null reads as 0 or "".
+  int64_t Int(size_t row, size_t column) const;
+  std::string Text(size_t row, size_t column) const;
+  std::optional<std::string> OptionalText(size_t row, size_t column) const;
+  bool IsNull(size_t row, size_t column) const;
+};
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// One open transaction.
+class Session {
+ public:
+  virtual ~Session() = default;
+  virtual Rows Query(std::string_view sql, const std::vector<Value>& params = {}) = 0;
+  // Returns the number of rows changed.
+  virtual int64_t Execute(std::string_view sql, const std::vector<Value>& params = {}) = 0;
+  virtual Dialect dialect() const = 0;
+};
+
+class Database {
+ public:
+  using Work = std::function<void(Session&)>;
+
+  virtual ~Database() = default;
+  // Runs `work` in a read transaction.
+  virtual void Read(const Work& work) = 0;
+  // Runs `work` in a write transaction; an exception out of `work` rolls it
+  // back and is passed on.
+  virtual void Write(const Work& work) = 0;
+  virtual Dialect dialect() const = 0;
+  // The SQL of one auto-numbered integer primary key column in this dialect.
+  std::string_view IdColumn() const;
+  // Makes the next auto-numbered id of `table` follow its largest one (after
+  // rows were written with their own ids, as an import does).
+  virtual void ResetIds(std::string_view table) = 0;
+};
+
+// Opens the database: PostgreSQL when `url` is set (a libpq connection
+// address, "postgresql://..."), else the SQLite file `sqliteFile` (created
+// when missing, with write-ahead logging). Throws DatabaseError.
+std::unique_ptr<Database> OpenDatabase(const std::string& url, const std::string& sqliteFile);
+
+}  // namespace leapgrid::services

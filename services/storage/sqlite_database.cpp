@@ -1,0 +1,171 @@
+#include "services/storage/sqlite_database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace leapgrid::services {
+
+namespace {
+
+constexpr size_t kConnections = 8;
+constexpr int kBusyMilliseconds = 10'000;
+
+}  // namespace
+
+class SqliteConnection {
+ public:
+  explicit SqliteConnection(const std::string& file) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw DatabaseError(fmt::format("cannot open {}: {}", file, message));
+    }
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA foreign_keys=ON");
+  }
+  ~SqliteConnection() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Fixed statements of the connection itself (no parameters).
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw DatabaseError(fmt::format("{}: {}", sql, message));
+    }
+  }
+
+  Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) {
+    sqlite3_stmt* statement = Prepare(sql);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) != params.size()) {
+      throw DatabaseError(fmt::format("{} parameters given for: {}", params.size(), sql));
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int index = static_cast<int>(i) + 1;
+      const Value& value = params[i];
+      if (const auto* number = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(statement, index, *number);
+      } else if (const auto* text = std::get_if<std::string>(&value)) {
+        sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_null(statement, index);
+      }
+    }
+    Rows rows;
+    const int columns = sqlite3_column_count(statement);
+    for (int c = 0; c < columns; ++c) rows.columns.emplace_back(sqlite3_column_name(statement, c));
+    for (;;) {
+      const int step = sqlite3_step(statement);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) {
+        const int extended = sqlite3_extended_errcode(db_);
+        const bool constraint =
+            extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY;
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(statement);
+        throw DatabaseError(message, constraint);
+      }
+      std::vector<Value>& row = rows.rows.emplace_back();
+      row.reserve(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_INTEGER:
+            row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(statement, c)));
+            break;
+          case SQLITE_NULL:
+            row.emplace_back(nullptr);
+            break;
+          default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+          }
+        }
+      }
+    }
+    if (changed) *changed = sqlite3_changes64(db_);
+    sqlite3_reset(statement);
+    return rows;
+  }
+
+ private:
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    const std::string key(sql);
+    if (const auto it = statements_.find(key); it != statements_.end()) return it->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+      throw DatabaseError(fmt::format("{}: {}", sqlite3_errmsg(db_), key));
+    }
+    statements_.emplace(key, statement);
+    return statement;
+  }
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+namespace {
+
+class SqliteSession : public Session {
+ public:
+  explicit SqliteSession(SqliteConnection& connection) : connection_(connection) {}
+  Rows Query(std::string_view sql, const std::vector<Value>& params) override {
+    return connection_.Run(sql, params, nullptr);
+  }
+  int64_t Execute(std::string_view sql, const std::vector<Value>& params) override {
+    int64_t changed = 0;
+    connection_.Run(sql, params, &changed);
+    return changed;
+  }
+  Dialect dialect() const override { return Dialect::SQLite; }
+
+ private:
+  SqliteConnection& connection_;
+};
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(std::string file)
+    : file_(std::move(file)), pool_(kConnections, [this] { return std::make_unique<SqliteConnection>(file_); }) {
+  // Opens the file once now so that a bad path fails at start-up.
+  Read([](Session&) {});
+}
+
+SqliteDatabase::~SqliteDatabase() = default;
+
+void SqliteDatabase::Read(const Work& work) { Run("BEGIN", work); }
+
+// IMMEDIATE takes the write lock at once, so two writers never deadlock on
+// an upgrade from a read.
+void SqliteDatabase::Write(const Work& work) { Run("BEGIN IMMEDIATE", work); }
+
+void SqliteDatabase::Run(const char* begin, const Work& work) {
+  auto connection = pool_.Acquire();
+  connection->Exec(begin);
+  try {
+    SqliteSession session(*connection);
+    work(session);
+    connection->Exec("COMMIT");
+  } catch (...) {
+    try {
+      connection->Exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+      connection.Discard();
+    }
+    throw;
+  }
+}
+
+}  // namespace leapgrid::services

@@ -1,0 +1,33 @@
+// The SQLite storage: one file, write-ahead logging so that readers never
+// wait for the writer, a busy wait for writers, and prepared statements kept
+// per connection.
+#pragma once
+
+#include <string>
+
+#include "services/storage/connection_pool.h"
+#include "services/storage/database.h"
+
+namespace leapgrid::services {
+
+class SqliteConnection;
+
+class SqliteDatabase : public Database {
+ public:
+  explicit SqliteDatabase(std::string file);
+  ~SqliteDatabase() override;
+
+  void Read(const Work& work) override;
+  void Write(const Work& work) override;
+  Dialect dialect() const override { return Dialect::SQLite; }
+  // AUTOINCREMENT already follows the largest id written.
+  void ResetIds(std::string_view) override {}
+
+ private:
+  void Run(const char* begin, const Work& work);
+
+  std::string file_;
+  ConnectionPool<SqliteConnection> pool_;
+};
+
+}  // namespace leapgrid::services
