@@ -8,6 +8,7 @@
 #include "services/app/commands.h"
 #include "services/common/listener_registry.h"
 #include "services/common/service_log.h"
+#include "services/levels/level_limits.h"
 #include "services/levels/level_server.h"
 
 namespace leapgrid::services::app {
@@ -21,6 +22,7 @@ struct ServeOptions {
   int backendPort = 10002;
   int statsPort = 10000;
   std::filesystem::path contentDir;
+  int64_t maxLevelsPerCreator = levels::kMaxLevelsPerCreator;
   bool quiet = false;
 };
 
@@ -48,6 +50,7 @@ void Serve(const ServeOptions& options) {
   levels.host = options.host;
   levels.port = options.levelsPort;
   levels.contentRoot = options.contentDir.empty() ? ContentRoot() : options.contentDir;
+  levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
   // The backend and statistics listeners register here the same way once they exist.
   service_log::Info(fmt::format("backend (port {}) and statistics (port {}) are not part of this build yet",
@@ -72,6 +75,9 @@ void AddServeCommand(CLI::App& app) {
   serve->add_option("--stats-port", options->statsPort, "Statistics server port")->capture_default_str();
   serve->add_option("--content-dir", options->contentDir,
                     "The game's content folder, for the upload check (default: the built-in one)");
+  serve->add_option("--max-levels-per-creator", options->maxLevelsPerCreator, "Levels one creator may upload")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   serve->add_flag("--quiet", options->quiet, "Log only warnings and errors");
   serve->callback([options] { Serve(*options); });
 }

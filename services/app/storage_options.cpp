@@ -6,12 +6,6 @@
 
 namespace leapgrid::services::app {
 
-namespace {
-
-constexpr const char* kSqliteFile = "services.sqlite3";
-
-}  // namespace
-
 void StorageOptions::AddTo(CLI::App& command) {
   command.add_option("--data-dir", dataDir,
                      "Folder of the SQLite storage (default: the game's data folder + \"services\")");
@@ -25,7 +19,7 @@ std::unique_ptr<Database> StorageOptions::Open() const {
     if (folder.empty()) folder = ResolveDataFolder() / "services";
     std::filesystem::create_directories(folder);
   }
-  std::unique_ptr<Database> opened = OpenDatabase(database, (folder / kSqliteFile).string());
+  std::unique_ptr<Database> opened = OpenDatabase(database, (folder / kSqliteFileName).string());
   MigrateAll(*opened, levels::LevelServerComponents());
   return opened;
 }

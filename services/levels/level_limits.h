@@ -25,7 +25,7 @@ inline constexpr int64_t kOnlineSeconds = 120;
 // Plays a level needs before its "Hard" (0 to 10 from the pass rate) is set.
 inline constexpr int64_t kHardMinPlays = 10;
 
-// Levels one creator may hold on the server.
+// Levels one creator may hold on the server unless `serve` is told otherwise.
 inline constexpr int64_t kMaxLevelsPerCreator = 100;
 // A passed-level total may not exceed the newest level id plus this (the built-in levels and some slack).
 inline constexpr int64_t kPassedCountSlack = 1000;

@@ -102,7 +102,7 @@ void CheckSender(const Sender& sender, const std::optional<std::string>& stated,
 class LevelServer {
  public:
   LevelServer(Database& database, const LevelServerOptions& options)
-      : store_(database), verifier_(options.contentRoot) {}
+      : store_(database, options.maxLevelsPerCreator), verifier_(options.contentRoot) {}
 
   using Get = std::function<Answer(const httplib::Request&, const Sender&, DateTime)>;
   using Post = std::function<Answer(const nlohmann::json&, const Sender&, DateTime)>;

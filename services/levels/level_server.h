@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +25,7 @@ struct LevelServerOptions {
   int port = 10001;
   // Where the simulation reads the tile catalogue (the game's content folder).
   std::filesystem::path contentRoot;
+  int64_t maxLevelsPerCreator = 100;
 };
 
 // The listener of the level server, serving from `database` (migrated by

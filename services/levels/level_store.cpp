@@ -134,7 +134,8 @@ int64_t UnixSeconds(DateTime time) {
   return (time.Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
 }
 
-LevelStore::LevelStore(Database& database) : database_(database) {}
+LevelStore::LevelStore(Database& database, int64_t maxLevelsPerCreator)
+    : database_(database), maxLevelsPerCreator_(maxLevelsPerCreator) {}
 
 Json LevelStore::RandomLevels() const {
   Json list = Json::array();
@@ -292,7 +293,7 @@ Json LevelStore::AddLevel(const NetLevelData& upload, const VerifiedLevel& verif
         // The cap is checked by the update itself, so concurrent uploads cannot pass it together.
         if (session.Execute("UPDATE creators SET level_count = level_count + 1 WHERE creator_id = ? AND "
                             "level_count < ?",
-                            {creatorId, kMaxLevelsPerCreator}) == 0) {
+                            {creatorId, maxLevelsPerCreator_}) == 0) {
           throw WireError(codes::kMaxLevelCount);
         }
         const Rows inserted = session.Query(

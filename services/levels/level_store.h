@@ -40,7 +40,7 @@ struct Sender {
 
 class LevelStore {
  public:
-  explicit LevelStore(Database& database);
+  LevelStore(Database& database, int64_t maxLevelsPerCreator);
 
   Json RandomLevels() const;
   Json RankLevels(RankWindow window, DateTime now) const;
@@ -83,6 +83,7 @@ class LevelStore {
 
  private:
   Database& database_;
+  int64_t maxLevelsPerCreator_;
 };
 
 // A DateTime as whole seconds since 1970 (for throttle windows).

@@ -85,6 +85,9 @@ class Database {
   virtual void ResetIds(std::string_view table) = 0;
 };
 
+// The SQLite file's name inside the data folder.
+inline constexpr const char* kSqliteFileName = "services.sqlite3";
+
 // Opens the database: PostgreSQL when `url` is set (a libpq connection
 // address, "postgresql://..."), else the SQLite file `sqliteFile` (created
 // when missing, with write-ahead logging). Throws DatabaseError.

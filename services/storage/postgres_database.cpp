@@ -3,14 +3,19 @@
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <random>
+#include <thread>
 
 namespace leapgrid::services {
 
 namespace {
 
 constexpr size_t kConnections = 8;
-constexpr int kWriteAttempts = 4;
+// Serializable writes that lose a race are run again after a short random pause.
+constexpr int kWriteAttempts = 30;
 // Column type ids of PostgreSQL's catalogue (pg_type.h): these read as integers.
 constexpr Oid kBoolOid = 16;
 constexpr Oid kInt8Oid = 20;
@@ -179,15 +184,20 @@ PostgresDatabase::PostgresDatabase(std::string url)
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-void PostgresDatabase::Read(const Work& work) { Run("BEGIN", work); }
+// One snapshot for the whole read (an export sees one state of every table).
+void PostgresDatabase::Read(const Work& work) { Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work); }
 
+// Serializable, like SQLite's single writer: a read-then-write (a vote, a
+// count) can never lose an update to a concurrent one.
 void PostgresDatabase::Write(const Work& work) {
+  thread_local std::minstd_rand jitter{std::random_device{}()};
   for (int attempt = 1;; ++attempt) {
     try {
-      Run("BEGIN", work);
+      Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work);
       return;
     } catch (const RetryableError&) {
       if (attempt == kWriteAttempts) throw;
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 2000)(jitter) * std::min(attempt, 5)));
     }
   }
 }

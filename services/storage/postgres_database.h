@@ -1,7 +1,7 @@
 // The PostgreSQL storage through libpq: a pool of connections, each with its
 // statements prepared once under generated names, values sent as parameters.
-// A write transaction that loses a serialization or deadlock race is run
-// again, a few times, from the start.
+// Writes are serializable; one that loses a serialization or deadlock race
+// is run again from the start (the work must only touch the database).
 #pragma once
 
 #include <string>
