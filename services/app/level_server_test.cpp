@@ -69,6 +69,19 @@ TEST_F(LevelServerTest, UploadsAreRefusedWithTheCodesTheGameKnows) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(LevelServerTest, QuotesAndBackslashesSurviveTheGamesUnescape) {
+  const std::string title = R"(say "hi" \o/ \u0041)";
+  const Envelope stored = client->Post("set_level", Upload(LoadGolden("hazards"), "ann", title), "ann");
+  ASSERT_EQ(stored.type, 0) << stored.payload;
+  EXPECT_EQ(stored.json()["Title"], title);
+  EXPECT_EQ(Level(1)["Title"], title);
+  const Envelope comments = client->Post(
+      "set_comment_new", {{"LevelId", 1}, {"PlayerId", "bob"}, {"Player", R"(B"o\b)"}, {"Content", R"(a\"b)"}}, "bob");
+  ASSERT_EQ(comments.type, 0) << comments.payload;
+  EXPECT_EQ(comments.json()[0]["Player"], R"(B"o\b)");
+  EXPECT_EQ(comments.json()[0]["Content"], R"(a\"b)");
+}
+
 TEST_F(LevelServerTest, ACreatorUpdatesTheirOwnLevelInPlace) {
   ASSERT_EQ(UploadGolden("hazards", "ann"), 1);
   ASSERT_EQ(client->Post("add_like_new", {"1", "1"}, "bob").type, 0);

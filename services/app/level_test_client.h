@@ -10,15 +10,39 @@
 #include <string>
 
 #include "level/compress_string.h"
+#include "platform/base/utf8.h"
 #include "platform/services/content_root.h"
 
 namespace leapgrid::services::testing {
+
+// What the game does to a whole answer before it reads the JSON in it: a
+// backslash and the character after it become that character ("n", "t"
+// and "r" their control characters, "u" and four hexadecimal digits the
+// code point).
+inline std::string GameUnescape(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    if (next == 'u' && i + 4 < text.size()) {
+      utf8::Append(out, static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)));
+      i += 4;
+    } else {
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    }
+  }
+  return out;
+}
 
 struct Envelope {
   int status = 0;
   int type = -1;
   std::string payload;
-  nlohmann::json json() const { return nlohmann::json::parse(payload); }
+  // The payload read as the game reads it.
+  nlohmann::json json() const { return nlohmann::json::parse(GameUnescape(payload)); }
 };
 
 // Base64 of gzip, form-escaped as the game's client sends it.

@@ -111,7 +111,7 @@ std::vector<BadRequest> Cases(const GoldenLevel& golden) {
       {"SQL in the creator id", "POST", "set_level", with("CreatorId", "ann'--"), "", 200,
        "Creator Id Verify Failed"},
       {"a title too long", "POST", "set_level", with("Title", std::string(41, 'x')), "ann", 200, "Text Too Long"},
-      {"a quote in the title", "POST", "set_level", with("Title", "say \"hi\""), "ann", 200, "Bad Text"},
+      {"a line break in the title", "POST", "set_level", with("Title", "two\nlines"), "ann", 200, "Bad Text"},
       {"a control character in the name", "POST", "set_level", with("Creator", "a\x01"), "ann", 200, "Bad Text"},
       // Votes and replay failures.
       {"numbers for the vote texts", "POST", "add_like_new", Json({1, 1}), "bob", 200, "Bad Field"},
@@ -134,7 +134,7 @@ std::vector<BadRequest> Cases(const GoldenLevel& golden) {
        scoreWith("PassedLevelCount", 2000000000), "bob", 200, "Bad Field"},
       {"a text for the passed count", "POST", "set_player_passed_level_count", scoreWith("PassedLevelCount", "12"),
        "bob", 200, "Bad Field"},
-      {"a backslash in a name", "POST", "change_name", Json({{"Id", "bob"}, {"Name", "a\\b"}}), "bob", 200,
+      {"a delete character in a name", "POST", "change_name", Json({{"Id", "bob"}, {"Name", "a\x7f"}}), "bob", 200,
        "Bad Text"},
       {"a name change without a name", "POST", "change_name", Json({{"Id", "bob"}}), "bob", 200, "Bad Field"},
       {"too many ids", "POST", "get_levels_by_ids", Json(tooManyIds), "", 200, "Bad Field"},

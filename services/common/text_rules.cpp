@@ -16,7 +16,7 @@ TextCheck CheckText(std::string_view text, size_t maxCharacters) {
   if (!utf8::IsValid(text)) return TextCheck::Bad;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') return TextCheck::Bad;
+    if (byte < 0x20 || byte == 0x7F) return TextCheck::Bad;
   }
   return utf8::Length(text) > maxCharacters ? TextCheck::TooLong : TextCheck::Ok;
 }

@@ -1,10 +1,8 @@
 // Checks for the texts players send (names, titles, comments, ids).
 //
 // Texts are counted in characters (code points). Besides the length, a text
-// must be well-formed UTF-8 without control characters, and without the two
-// characters the level protocol cannot carry back: the game unescapes a whole
-// answer before it reads its JSON, so a quote or backslash inside a stored
-// text would break every answer that holds it.
+// must be well-formed UTF-8 without control characters (line breaks
+// included: names, titles and comments are one line).
 #pragma once
 
 #include <cstddef>

@@ -28,7 +28,18 @@ struct Answer {
   std::string payload;
 };
 
-Answer Ok(const Json& json) { return {AnswerType::Success, json.dump(-1, ' ', false, Json::error_handler_t::strict)}; }
+// The game unescapes a whole answer once before it reads the JSON in it, so
+// every backslash of the JSON text is doubled to come out as itself.
+Answer Ok(const Json& json) {
+  const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::strict);
+  std::string doubled;
+  doubled.reserve(text.size());
+  for (const char c : text) {
+    doubled += c;
+    if (c == '\\') doubled += c;
+  }
+  return {AnswerType::Success, std::move(doubled)};
+}
 Answer OkText(std::string text) { return {AnswerType::Success, std::move(text)}; }
 Answer NoData() { return {AnswerType::NoData, {}}; }
 Answer OkOrNoData(const std::optional<Json>& json) { return json ? Ok(*json) : NoData(); }

@@ -3,7 +3,9 @@
 //
 // GET endpoints take at most one query pair ("id", or "weight"/"hard" for
 // "get_levels_of_creator"); POST endpoints take a packed JSON body (wire.h).
-// Every answer is a packed envelope, errors included; an unknown path gets
+// Every answer is a packed envelope, errors included (JSON payloads with
+// their backslashes doubled, since the game unescapes an answer once before
+// reading its JSON); an unknown path gets
 // the envelope "2Unknown Endpoint" with HTTP status 404. Requests name their
 // player in the optional "Player-Id" header; without it the peer address
 // stands for the player.
