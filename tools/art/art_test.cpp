@@ -3,6 +3,7 @@
 // templates are up to date.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -13,7 +14,9 @@
 #include "platform/tilemap/tile_set.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
+#include "level/tile_grid.h"
 #include "tools/art/families.h"
+#include "tools/art/level_picture.h"
 #include "tools/art/sprite_check.h"
 
 namespace leapgrid::art {
@@ -56,6 +59,36 @@ TEST(Art, GeneratedFamiliesMatchTheirTemplates) {
   for (const auto& path : StaleFiles(Manifest().artRoot, files)) {
     ADD_FAILURE() << path.string() << " differs from its template: run leapgrid-art generate";
   }
+}
+
+// The level picture draws each ground cell in the shape its ground
+// neighbours ask for (the ground pictures are opaque, so a cell is exactly
+// its picture).
+TEST(LevelPicture, GroundCellsTakeTheShapeOfTheirNeighbours) {
+  constexpr int kCell = 16;
+  TileGrid grid(kMapWidth, kMapHeight);
+  grid(0, 0) = 10;
+  grid(1, 0) = 10;
+  grid(2, 0) = 10;
+  grid(1, 1) = 10;
+  SurfacePtr picture = DrawLevel(Manifest(), grid, kCell);
+  const auto cellMatches = [&](int x, int y, const char* sprite) {
+    SurfacePtr expected = RasteriseSvg(Manifest().FileOf(sprite), kCell, kCell);
+    const int top = (kMapHeight - 1 - y) * kCell;
+    for (int py = 0; py < kCell; ++py) {
+      for (int px = 0; px < kCell; ++px) {
+        const auto* got = static_cast<const uint8_t*>(picture->pixels) + (top + py) * picture->pitch + (x * kCell + px) * 4;
+        const auto* want = static_cast<const uint8_t*>(expected->pixels) + py * expected->pitch + px * 4;
+        if (std::memcmp(got, want, 3) != 0) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(cellMatches(0, 0, "Ground_2"));   // east
+  EXPECT_TRUE(cellMatches(1, 0, "Ground_11"));  // north, east and west
+  EXPECT_TRUE(cellMatches(2, 0, "Ground_8"));   // west
+  EXPECT_TRUE(cellMatches(1, 1, "Ground_4"));   // south
+  EXPECT_FALSE(cellMatches(0, 0, "Ground_0"));
 }
 
 }  // namespace
