@@ -9,12 +9,15 @@
 #include "app/shared/game_tools.h"
 #include "data/save_cache.h"
 #include "platform/base/log.h"
+#include "platform/store/atomic_file.h"
 #include "platform/store/data_folder.h"
 
 namespace leapgrid {
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
+// A write takes milliseconds; a temporary this old was left by a killed run.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 struct ManagerState {
   std::unique_ptr<SaveFile> copy = std::make_unique<SaveFile>();
@@ -38,6 +41,15 @@ namespace save_cache {
 
 SaveFile& Copy() { return *State().copy; }
 void Reset() { State().copy = std::make_unique<SaveFile>(); }
+
+void LoadEveryKey() {
+  GameDataManager::LoadOverrideGameData();
+  GameDataManager::LoadAppData();
+  GameDataManager::LoadPlayerData();
+  GameDataManager::LoadGuide();
+  GameDataManager::LoadGameDateTime();
+  GameDataManager::ThisGameLoad();
+}
 
 // Writes the memory copy to disk, always encrypted: plain text never touches
 // the disk. Returns false (and records why) when writes are stopped or fail.
@@ -105,14 +117,11 @@ void GameDataManager::GameStartLoadData() {
   try {
     Touch();
     lastLoadError.reset();
+    RemoveStaleTemporaries(GetRealFullPath(), kStaleTemporaryAge);
+    RemoveStaleTemporaries(GetBackupPath(), kStaleTemporaryAge);
     save_cache::Copy().LoadFromDisk(settings);
     if (IsFirstGame()) LoadAndSaveFirstDefaultData();
-    LoadOverrideGameData();
-    LoadAppData();
-    LoadPlayerData();
-    LoadGuide();
-    LoadGameDateTime();
-    ThisGameLoad();
+    save_cache::LoadEveryKey();
     AudoSaveCacheToFile();
     appData.appVerson = build::kVersion;
     SaveAppData();

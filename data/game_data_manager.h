@@ -136,6 +136,7 @@ class GameDataManager {
 
   // --- Start-up, flush, watcher ----------------------------------------------
 
+  // Also removes temporary files that killed writes left in the folder.
   static void GameStartLoadData();
   // True when no save file exists on disk.
   static bool IsFirstGame();
@@ -213,7 +214,9 @@ class GameDataManager {
   // Throws StoreIoError when there is no save file or the copy fails.
   static void BackupData();
   // Moves the backup over the save file, if there is one, and loads again.
-  // Throws StoreIoError when the move fails.
+  // The backup is read first: when it does not load, the save file stays as
+  // it was and is loaded again, and SaveFormatError says why. Throws
+  // StoreIoError when the move fails. Unflushed changes are lost either way.
   static void RestoreFromBackupData();
 };
 

@@ -59,6 +59,22 @@ void GameDataManager::RestoreFromBackupData() {
   save_cache::Copy().Clear();
   std::error_code error;
   if (std::filesystem::exists(GetBackupPath(), error)) {
+    // The backup must load before it may replace the save file: a damaged
+    // backup leaves the good file where it is.
+    std::optional<std::string> why;
+    try {
+      SaveSettings fromBackup = settings;
+      fromBackup.path = GetBackupPath();
+      save_cache::Copy().LoadFromDisk(fromBackup);
+      save_cache::LoadEveryKey();
+    } catch (const std::exception& failure) {
+      why = failure.what();
+    }
+    if (why) {
+      save_cache::Copy().Clear();
+      GameStartLoadData();
+      throw SaveFormatError("the backup " + GetBackupPath().string() + " does not load: " + *why);
+    }
     MoveFileAtomically(GetBackupPath(), GetRealFullPath());
     log::Info("恢复存档");
   }

@@ -190,6 +190,15 @@ TEST_F(SaveStoreTest, UnreadableFileStopsWritesAndStaysAsItWas) {
          document["Guide"]["coinTip"] = "yes";
          t.WriteFile(document, GDM::settings.password);
        }},
+      {"nested a hundred thousand deep under an unknown key",
+       [&](SaveStoreTest& t) {
+         // Written as text: dumping such a value would itself overflow the stack.
+         std::string text = goodDocument(t).dump();
+         text.pop_back();
+         text += ",\"Unknown\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         SaveCipher cipher;
+         WriteFileAtomically(t.SavePath(), cipher.Encrypt(text, GDM::settings.password, kTestKdfIterations));
+       }},
   };
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,6 +323,52 @@ TEST_F(SaveStoreTest, BackupAndRestore) {
 
   std::filesystem::remove(SavePath());
   EXPECT_THROW(GDM::BackupData(), StoreIoError);
+}
+
+TEST_F(SaveStoreTest, RestoreKeepsTheSaveWhenTheBackupDoesNotLoad) {
+  GDM::GameStartLoadData();
+  GDM::playerData.coin = 7;
+  GDM::SavePlayerData();
+  GDM::OnFrame();
+  const auto good = FileBytes();
+  const struct {
+    const char* name;
+    std::string backup;
+  } backups[] = {
+      {"damaged", "LGSV" + std::string(80, 'x')},
+      {"plain text", R"({"PlayerData":{}})"},
+      {"record of the wrong shape", [&] {
+         SaveFile::Document document = FileDocument();
+         document["Guide"]["coinTip"] = "yes";
+         SaveCipher cipher;
+         return cipher.Encrypt(document.dump(), GDM::settings.password, kTestKdfIterations);
+       }()},
+  };
+  for (const auto& b : backups) {
+    SCOPED_TRACE(b.name);
+    WriteFileAtomically(GDM::GetBackupPath(), b.backup);
+    GDM::playerData.coin = 8;  // unflushed
+    EXPECT_THROW(GDM::RestoreFromBackupData(), SaveFormatError);
+    EXPECT_EQ(FileBytes(), good);
+    EXPECT_EQ(ReadWholeFile(GDM::GetBackupPath()), b.backup) << "the refused backup stays for a look";
+    EXPECT_EQ(GDM::playerData.coin, 7) << "the save file is loaded again";
+    EXPECT_FALSE(GDM::isStopSaveToFile);
+  }
+}
+
+TEST_F(SaveStoreTest, StartRemovesTemporariesThatKilledWritesLeft) {
+  GDM::GameStartLoadData();
+  const std::filesystem::path folderPath = folder.path();
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name : {".GameData.es3.k1LLed", ".GameData.es3.bac.k2LLed"}) {
+    WriteFileAtomically(folderPath / name, "half a write");
+    std::filesystem::last_write_time(folderPath / name, old);
+  }
+  Restart();
+  EXPECT_FALSE(std::filesystem::exists(folderPath / ".GameData.es3.k1LLed"));
+  EXPECT_FALSE(std::filesystem::exists(folderPath / ".GameData.es3.bac.k2LLed"));
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+  EXPECT_FALSE(GDM::isStopSaveToFile);
 }
 
 TEST_F(SaveStoreTest, ClearAllForgetsUnflushedChanges) {

@@ -9,6 +9,9 @@ namespace leapgrid::save_cache {
 SaveFile& Copy();
 // Replaces the copy (and its key cache) with a fresh one.
 void Reset();
+// Reads every key of the copy into its record, as the start-up load does.
+// Throws naming the first key that does not read.
+void LoadEveryKey();
 
 }  // namespace leapgrid::save_cache
 

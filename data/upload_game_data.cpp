@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/game_data_manager.h"
+#include "platform/base/json_text.h"
 
 namespace leapgrid {
 
@@ -85,8 +86,7 @@ std::string UploadGameData::ToJson() const {
 }
 
 UploadGameData UploadGameData::FromJson(std::string_view text) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) throw std::invalid_argument("cloud save package is not valid JSON");
+  const Json json = ParseJsonText<Json>(text, "cloud save package");
   try {
     return json.get<UploadGameData>();
   } catch (const std::invalid_argument&) {

@@ -123,9 +123,10 @@ TEST_F(UploadGameDataTest, MissingFieldsAreDefaultsAndBadTextChangesNothing) {
 
   GDM::playerData.coin = 6;
   const auto before = FileBytes();
-  const char* bad[] = {"", "{", "[]", R"({"likeDic": {"x": 1}})", R"({"playerData": {"coin": {"value": "3"}}})",
-                       R"({"uploadTime": "soon"})"};
-  for (const char* text : bad) EXPECT_THROW(UploadGameData::FromJson(text), std::invalid_argument) << text;
+  const std::string bad[] = {"", "{", "[]", R"({"likeDic": {"x": 1}})", R"({"playerData": {"coin": {"value": "3"}}})",
+                             R"({"uploadTime": "soon"})",
+                             R"({"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+  for (const std::string& text : bad) EXPECT_THROW(UploadGameData::FromJson(text), std::invalid_argument) << text.substr(0, 40);
   EXPECT_EQ(GDM::playerData.coin, 6);
   EXPECT_EQ(FileBytes(), before);
 }

@@ -13,6 +13,9 @@
 namespace leapgrid {
 namespace {
 
+// Room for every text these tests unpack.
+constexpr size_t kAmple = 1 << 20;
+
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -67,7 +70,7 @@ const std::string kGrid = [] {
 
 TEST(CompressStringTest, EmptyTextStaysEmpty) {
   EXPECT_EQ(CompressString::GetStringByDataset(""), "");
-  EXPECT_EQ(CompressString::GetDatasetByString(""), "");
+  EXPECT_EQ(CompressString::GetDatasetByString("", kAmple), "");
 }
 
 TEST(CompressStringTest, PacksToBase64OfOneGzipMember) {
@@ -86,8 +89,8 @@ TEST(CompressStringTest, PacksToBase64OfOneGzipMember) {
     const size_t n = member.size();
     const uint32_t size = member[n - 4] | member[n - 3] << 8 | member[n - 2] << 16 | uint32_t{member[n - 1]} << 24;
     EXPECT_EQ(size, text.size());
-    EXPECT_EQ(CompressString::GetDatasetByString(packed), text);
-    EXPECT_EQ(CompressString::GZipDecompressString(CompressString::GZipCompressString(text)), text);
+    EXPECT_EQ(CompressString::GetDatasetByString(packed, kAmple), text);
+    EXPECT_EQ(CompressString::GZipDecompressString(CompressString::GZipCompressString(text), kAmple), text);
   }
 }
 
@@ -102,7 +105,7 @@ TEST(CompressStringTest, ReadsMembersFromOtherGzipWriters) {
   for (const OtherWriter& w : writers) {
     SCOPED_TRACE(w.name);
     const std::string packed = Base64Encode(GzipWith(w, kGrid));
-    EXPECT_EQ(CompressString::GetDatasetByString(packed), kGrid);
+    EXPECT_EQ(CompressString::GetDatasetByString(packed, kAmple), kGrid);
   }
 }
 
@@ -110,13 +113,13 @@ TEST(CompressStringTest, ReadsConsecutiveMembersAsOneText) {
   std::vector<uint8_t> both = CompressString::Compress(Bytes("first,"));
   const std::vector<uint8_t> second = GzipWith({"", 9, Z_DEFAULT_STRATEGY, 5, 3, "b", nullptr, false, false}, "second");
   both.insert(both.end(), second.begin(), second.end());
-  EXPECT_EQ(Text(CompressString::Decompress(both)), "first,second");
+  EXPECT_EQ(Text(CompressString::Decompress(both, kAmple)), "first,second");
 }
 
 TEST(CompressStringTest, DecompressesInChunksPastOneKilobyte) {
   std::string big;
   for (int i = 0; i < 20000; ++i) big += static_cast<char>('a' + i * 7 % 26);
-  EXPECT_EQ(Text(CompressString::Decompress(CompressString::Compress(Bytes(big)))), big);
+  EXPECT_EQ(Text(CompressString::Decompress(CompressString::Compress(Bytes(big)), kAmple)), big);
 }
 
 TEST(CompressStringTest, RefusesWhatIsNotALevelString) {
@@ -153,7 +156,7 @@ TEST(CompressStringTest, RefusesWhatIsNotALevelString) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      CompressString::GetDatasetByString(c.packed);
+      CompressString::GetDatasetByString(c.packed, kAmple);
       ADD_FAILURE() << "read";
     } catch (const LevelFormatError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
@@ -161,15 +164,46 @@ TEST(CompressStringTest, RefusesWhatIsNotALevelString) {
   }
 }
 
-TEST(CompressStringTest, LimitsTheUnpackedSizeWhenAsked) {
+TEST(CompressStringTest, LimitsTheUnpackedSize) {
   const std::string packed = CompressString::GetStringByDataset(std::string(100000, '0'));
   EXPECT_EQ(CompressString::GetDatasetByString(packed, 100000).size(), 100000u);
   EXPECT_THROW(CompressString::GetDatasetByString(packed, 99999), LevelFormatError);
+  EXPECT_THROW(CompressString::GetDatasetByString(packed, 0), LevelFormatError);
+
+  // Across members too: each member alone fits, together they do not.
+  std::vector<uint8_t> two = CompressString::Compress(Bytes(std::string(600, 'a')));
+  const std::vector<uint8_t> second = two;
+  two.insert(two.end(), second.begin(), second.end());
+  EXPECT_EQ(CompressString::Decompress(two, 1200).size(), 1200u);
+  EXPECT_THROW(CompressString::Decompress(two, 1000), LevelFormatError);
+}
+
+TEST(CompressStringTest, TheLevelLimitHoldsTheLongestGridAndRefusesABomb) {
+  // Every cell with the longest code the game writes.
+  std::string longest;
+  for (int y = 0; y < 16; ++y) {
+    if (y > 0) longest += '\n';
+    for (int x = 0; x < 16; ++x) longest += "173,";
+  }
+  EXPECT_EQ(CompressString::GetDatasetByString(CompressString::GetStringByDataset(longest), UnpackLimit::kLevelGrid),
+            longest);
+
+  // A few kilobytes that inflate to a megabyte of valid grid text.
+  std::string wide;
+  for (int i = 0; i < (1 << 20) / 3; ++i) wide += "-1,";
+  const std::string bomb = CompressString::GetStringByDataset(wide);
+  ASSERT_LT(bomb.size(), 8000u);
+  try {
+    CompressString::GetDatasetByString(bomb, UnpackLimit::kLevelGrid);
+    ADD_FAILURE() << "unpacked";
+  } catch (const LevelFormatError& e) {
+    EXPECT_STREQ(e.what(), "unpacked text is longer than 16384 bytes");
+  }
 }
 
 TEST(CompressStringTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   const std::string packed = Base64Encode(CompressString::Compress(Bytes("a\xff" "b\xe4\xb8" "c\xed\xa0\x80")));
-  EXPECT_EQ(CompressString::GetDatasetByString(packed),
+  EXPECT_EQ(CompressString::GetDatasetByString(packed, kAmple),
             "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(ToValidUtf8("关卡 \xF0\x9F\x8E\xAE"), "关卡 \xF0\x9F\x8E\xAE");
 }

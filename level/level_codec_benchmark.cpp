@@ -43,7 +43,7 @@ void BM_DecodeLevelString(benchmark::State& state) {
   const std::string levelString = CompressString::GetStringByDataset(WriteGridText(BusyLevel()));
   MapData level;
   for (auto _ : state) {
-    level.MapTildDatasFromStr(CompressString::GetDatasetByString(levelString));
+    level.MapTildDatasFromStr(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
     benchmark::DoNotOptimize(level.mapTileDatas);
   }
   state.SetItemsProcessed(state.iterations());

@@ -31,7 +31,7 @@ NetLevelData MapData::MapDataToNetLevelData() const {
 
 void MapData::NetLevelDataToMapData(const NetLevelData& net) {
   // Everything that can fail comes first, so a bad level changes nothing.
-  TileGrid grid = ReadGridText(CompressString::GetDatasetByString(net.LevelStr));
+  TileGrid grid = ReadGridText(CompressString::GetDatasetByString(net.LevelStr, UnpackLimit::kLevelGrid));
   std::vector<int32_t> ticks = MapRecord::StrToTick(net.Record);
 
   mapTileDatas = std::move(grid);

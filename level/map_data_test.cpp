@@ -74,7 +74,7 @@ TEST(MapDataTest, ConvertsToTheServerShape) {
   const MapData level = FilledLevel();
   const NetLevelData net = level.MapDataToNetLevelData();
   EXPECT_EQ(net.Id, 1234);
-  EXPECT_EQ(CompressString::GetDatasetByString(net.LevelStr), level.MapTildDatasToStr());
+  EXPECT_EQ(CompressString::GetDatasetByString(net.LevelStr, UnpackLimit::kLevelGrid), level.MapTildDatasToStr());
   EXPECT_EQ(net.Record, "35,35,120");
   EXPECT_EQ(net.Title, level.title);
   EXPECT_EQ(net.Creator, level.creator);
@@ -134,6 +134,13 @@ TEST(MapDataTest, BadLevelStringChangesNothingAndBadRecordKeepsItsStart) {
 
   net.LevelStr = CompressString::GetStringByDataset("1,2,\n3,");
   EXPECT_THROW(level.NetLevelDataToMapData(net), LevelFormatError);
+
+  // A valid grid text, but far wider than any level: refused while unpacking.
+  std::string wide;
+  for (int i = 0; i < 100000; ++i) wide += "-1,";
+  net.LevelStr = CompressString::GetStringByDataset(wide);
+  EXPECT_THROW(level.NetLevelDataToMapData(net), LevelFormatError);
+  EXPECT_EQ(level.mapTileDatas, SmallLevel());
 
   net.LevelStr = "";
   net.Record = "5,6,oops,7";
@@ -272,7 +279,7 @@ TEST(SampleLevelTest, ShippedSampleIsTheFloorStartSpikeExitLevel) {
   ASSERT_TRUE(file) << "content/levels/sample.level not found";
   std::string levelString;
   std::getline(file, levelString);
-  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString));
+  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
   TileGrid expected = SmallLevel();
   expected(3, 9) = kEmptyCell;
   EXPECT_EQ(grid, expected);

@@ -53,13 +53,17 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (::fsync(dir.get()) != 0) throw StoreIoError(Describe("cannot flush folder", folder));
 }
 
+// Temporary files of `path` are this prefix and six random characters.
+std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + "."; }
+constexpr size_t kTemporarySuffixLength = 6;
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // Hidden, unique name in the same folder so rename stays on one file system.
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
@@ -83,8 +87,29 @@ void MoveFileAtomically(const std::filesystem::path& from, const std::filesystem
   SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& path, std::chrono::seconds minimumAge) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = TemporaryPrefix(path);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  int removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporarySuffixLength || !name.starts_with(prefix)) continue;
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored)) continue;
+    const auto written = it->last_write_time(ignored);
+    if (ignored || now - written < minimumAge) continue;
+    if (std::filesystem::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking so that opening a FIFO cannot wait for a writer; it is then
+  // refused below like any other file that is not a regular one.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw StoreIoError(Describe("cannot open", path));

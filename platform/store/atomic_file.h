@@ -6,6 +6,7 @@
 // a mix. A failed write leaves the target as it was.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -26,8 +27,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Throws StoreIoError; on failure both files stay as they were.
 void MoveFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Removes the temporary files that writes of `path` left behind when the
+// process died before the rename, if they were last written at least
+// `minimumAge` ago (younger ones may belong to a write still under way in
+// another process). Returns how many went; errors are ignored.
+int RemoveStaleTemporaries(const std::filesystem::path& path, std::chrono::seconds minimumAge);
+
 // Every byte of the file, or nullopt when it does not exist. Throws StoreIoError
-// when it exists but cannot be read.
+// when it exists but cannot be read or is not a regular file (a folder, a FIFO,
+// a device), without blocking.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace leapgrid

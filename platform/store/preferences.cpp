@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_folder.h"
@@ -18,10 +19,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
     return;
   }
   if (!text) return;
-  nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (!parsed.is_discarded() && parsed.is_object()) {
-    values_ = std::move(parsed);
-    return;
+  try {
+    nlohmann::json parsed = ParseJsonText(*text, "preferences");
+    if (parsed.is_object()) {
+      values_ = std::move(parsed);
+      return;
+    }
+  } catch (const JsonTextError&) {
   }
   std::filesystem::path aside = path_;
   aside += ".damaged";

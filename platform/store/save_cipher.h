@@ -36,8 +36,10 @@ class SaveFormatError : public std::runtime_error {
 // Cost of a new key. Files record the count they were written with, so a file
 // made with a low test setting still opens under the default.
 inline constexpr uint32_t kDefaultKdfIterations = 600000;
-// Headers above this are damaged (and would stall the start for minutes).
-inline constexpr uint32_t kMaxKdfIterations = 10000000;
+// This build never writes a higher count, so a header asking for more is
+// damaged or foreign and is refused before any key is derived (a forged count
+// would otherwise stall the start for seconds).
+inline constexpr uint32_t kMaxKdfIterations = kDefaultKdfIterations;
 
 class SaveCipher {
  public:

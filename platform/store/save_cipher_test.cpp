@@ -63,5 +63,16 @@ TEST(SaveCipherTest, RefusesChangedForeignOrWronglyKeyedFiles) {
   EXPECT_THROW(other.Decrypt(good, "OtherPwd"), SaveFormatError);
 }
 
+TEST(SaveCipherTest, RefusesAKeyCostAboveTheBuildsOwnWithoutDerivingAKey) {
+  SaveCipher writer;
+  std::string file = writer.Encrypt("{}", kPassword, kFastIterations);
+  for (const uint32_t cost : {kDefaultKdfIterations + 1, uint32_t{10000000}, uint32_t{0xffffffff}, uint32_t{0}}) {
+    for (int i = 0; i < 4; ++i) file[6 + i] = static_cast<char>(cost >> (8 * i));
+    SaveCipher reader;
+    EXPECT_THROW(reader.Decrypt(file, kPassword), SaveFormatError) << cost;
+    EXPECT_EQ(reader.derivationCount(), 0) << cost;
+  }
+}
+
 }  // namespace
 }  // namespace leapgrid

@@ -2,13 +2,18 @@
 
 #include <utility>
 
+#include "platform/base/json_text.h"
 #include "platform/store/atomic_file.h"
 
 namespace leapgrid {
 
 SaveFile::Document ParseSaveDocument(std::string_view text) {
-  SaveFile::Document document = SaveFile::Document::parse(text, nullptr, false);
-  if (document.is_discarded()) throw SaveFormatError("save file is not valid JSON");
+  SaveFile::Document document;
+  try {
+    document = ParseJsonText<SaveFile::Document>(text, "save file");
+  } catch (const JsonTextError& error) {
+    throw SaveFormatError(error.what());
+  }
   if (!document.is_object()) throw SaveFormatError("save file does not hold an object of keys");
   return document;
 }

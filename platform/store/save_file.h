@@ -63,7 +63,8 @@ class SaveFile {
   SaveCipher cipher_;
 };
 
-// Parses a plain-text save document; throws SaveFormatError.
+// Parses a plain-text save document; throws SaveFormatError, also for one that
+// nests deeper than any record does (kMaxJsonDepth).
 SaveFile::Document ParseSaveDocument(std::string_view text);
 
 }  // namespace leapgrid

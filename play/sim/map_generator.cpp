@@ -75,7 +75,7 @@ void MapGenerator::Init() {
     for (const MapCompressedStr& entry : maps->defaultMapStrs) {
       auto level = std::make_shared<MapData>();
       try {
-        level->MapTildDatasFromStr(CompressString::GetDatasetByString(entry.compressedStr));
+        level->MapTildDatasFromStr(CompressString::GetDatasetByString(entry.compressedStr, UnpackLimit::kLevelGrid));
       } catch (const std::exception& e) {
         // The entry keeps its place so later indexes still name their levels.
         log::Error(fmt::format("MapGenerator: built-in level {} is broken: {}", entry.showIndex, e.what()));
@@ -247,7 +247,7 @@ bool MapGenerator::TestToStr() {
 bool MapGenerator::StrToMap(Tilemap& tilemap, std::string_view compressedStr) {
   try {
     MapData level;
-    level.MapTildDatasFromStr(CompressString::GetDatasetByString(compressedStr));
+    level.MapTildDatasFromStr(CompressString::GetDatasetByString(compressedStr, UnpackLimit::kLevelGrid));
     return SetTilemap(tilemap, level);
   } catch (const std::exception& e) {
     log::Error(e.what());

@@ -40,7 +40,7 @@ TEST(MapGenerator, BuildsAndReadsBackEveryKindAndTurn) {
   MapData expected;
   expected.mapTileDatas = grid;
   EXPECT_EQ(text, expected.MapTildDatasToStr());
-  EXPECT_EQ(CompressString::GetDatasetByString(packed), text);
+  EXPECT_EQ(CompressString::GetDatasetByString(packed, UnpackLimit::kLevelGrid), text);
   EXPECT_EQ(read->mapTileDatas, grid);
 }
 

@@ -28,7 +28,7 @@ struct CheckOptions {
 void RunCheck(const CheckOptions& options, bool hasRecord, bool hasTaps) {
   if (hasRecord && hasTaps) throw InputError("give either --record or --taps, not both");
   MapData level;
-  level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString)));
+  level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString), UnpackLimit::kLevelGrid));
 
   LevelRunOptions run;
   run.maxSteps = options.maxSteps;

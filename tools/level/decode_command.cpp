@@ -20,7 +20,7 @@ struct DecodeOptions {
 
 void RunDecode(const DecodeOptions& options, bool fromArgument) {
   const std::string levelString = Trim(fromArgument ? options.levelString : ReadAll(std::cin));
-  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString));
+  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
   if (options.picture) {
     fmt::print("{}{}\n", DrawGrid(grid), Legend());
   } else {

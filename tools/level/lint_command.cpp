@@ -39,7 +39,7 @@ std::optional<LintFinding> CheckRecord(const MapData& level, const std::string& 
 void RunLint(const LintOptions& options, bool fromArgument, bool hasRecord) {
   const std::string levelString = Trim(fromArgument ? options.levelString : ReadAll(std::cin));
   MapData level;
-  level.MapTildDatasFromStr(CompressString::GetDatasetByString(levelString));
+  level.MapTildDatasFromStr(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
 
   std::vector<LintFinding> findings = LintLevel(level.mapTileDatas);
   if (hasRecord && !HasLintErrors(findings)) {

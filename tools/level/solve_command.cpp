@@ -38,7 +38,7 @@ int32_t DefaultJobs() { return static_cast<int32_t>(std::clamp(std::thread::hard
 
 void RunSolve(const SolveOptions& options) {
   MapData level;
-  level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString)));
+  level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString), UnpackLimit::kLevelGrid));
   const std::optional<Vector2> exit = level_search::ExitOf(level);
   if (!exit) throw InputError("the level has no win point");
 

@@ -12,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/save_cipher.h"
 
 namespace leapgrid {
 namespace {
@@ -83,6 +84,8 @@ int Restore() {
   if (!Exists(GDM::GetBackupPath())) return Fail("no backup at " + GDM::GetBackupPath().string());
   try {
     GDM::RestoreFromBackupData();
+  } catch (const SaveFormatError& error) {
+    return Fail(fmt::format("{}; {} is unchanged", error.what(), GDM::GetRealFullPath()));
   } catch (const StoreIoError& error) {
     return Fail(error.what());
   }
@@ -99,9 +102,11 @@ int Restore() {
 int main(int argc, char** argv) {
   using namespace leapgrid;
   CLI::App app{"Inspects and maintains a Leapgrid save file (GameData.es3) in a data folder."};
-  app.require_subcommand(1);
+  // At most one command; a word that names none is reported below by name.
+  app.require_subcommand(0, 1);
+  app.allow_extras();
   std::string dataDir;
-  app.add_option("--data-dir", dataDir,
+  CLI::Option* dataDirOption = app.add_option("--data-dir", dataDir,
                  "Data folder holding GameData.es3 (default: $LEAPGRID_DATA_DIR, else $XDG_DATA_HOME/leapgrid, "
                  "else ~/.local/share/leapgrid)");
 
@@ -113,8 +118,16 @@ int main(int argc, char** argv) {
       "check", "Load the save file and every record; exit 0 when it loads, else print the reason and exit 1");
   CLI::App* backup = app.add_subcommand("backup", "Copy the save file to GameData.es3.bac beside it");
   CLI::App* restore = app.add_subcommand(
-      "restore", "Move GameData.es3.bac over the save file (the backup is used up) and check that it loads");
+      "restore", "Check that GameData.es3.bac loads, then move it over the save file (the backup is used up)");
+  for (CLI::App* command : app.get_subcommands({})) command->allow_extras(false);
   CLI11_PARSE(app, argc, argv);
+  if (!app.remaining().empty()) {
+    return Fail(fmt::format("unknown command \"{}\" (commands: init, dump, check, backup, restore)",
+                            app.remaining().front()));
+  }
+  if (app.get_subcommands().empty()) return Fail("a command is required (init, dump, check, backup, restore; --help)");
+  // An empty folder name would otherwise fall back to the real save folder.
+  if (dataDirOption->count() > 0 && dataDir.empty()) return Fail("--data-dir needs a folder name");
 
   // The engine log is for the game's development; the tool speaks for itself.
   log::SetEnabled(false);
