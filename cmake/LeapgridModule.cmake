@@ -19,6 +19,11 @@ function(leapgrid_apply_options target)
   endif()
 endfunction()
 
+# Replays must come out bit for bit the same on every machine, so the compiler
+# may never fuse a multiply and an add (FMA rounds once where the separate
+# operations round twice), whatever the target offers.
+add_compile_options(-ffp-contract=off)
+
 if(LEAPGRID_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

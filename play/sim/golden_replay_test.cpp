@@ -41,7 +41,8 @@ std::vector<GoldenLevel> LoadGoldenLevels() {
     EXPECT_EQ(doc.at("version").get<int>(), 1) << file;
     GoldenLevel golden;
     golden.name = file.stem().string();
-    golden.level.MapTildDatasFromStr(CompressString::GetDatasetByString(doc.at("levelStr").get<std::string>(), UnpackLimit::kLevelGrid));
+    golden.level.MapTildDatasFromStr(
+        CompressString::GetDatasetByString(doc.at("levelStr").get<std::string>(), UnpackLimit::kLevelGrid));
     golden.record = MapRecord::StrToTick(doc.at("record").get<std::string>());
     golden.steps = doc.at("steps").get<int32_t>();
     golden.hash = doc.at("hash").get<std::string>();
