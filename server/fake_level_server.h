@@ -92,7 +92,7 @@ class FakeLevelServer {
       }
     }
     if (request.method == HttpMethod::Post) {
-      call.json = CompressString::GetDatasetByString(FormUnescape(request.body).value_or(""));
+      call.json = CompressString::GetDatasetByString(FormUnescape(request.body).value_or(""), UnpackLimit::kServerMessage);
     }
     calls_.push_back(call);
     auto reply = replies_.find(call.action);

@@ -22,7 +22,7 @@ namespace {
 TEST(ServerRequestWireTest, PackedBodiesAndAnswersCrossRealSockets) {
   test::LoopbackHttpServer server([](httplib::Server& s) {
     s.Post("/set_comment_new", [](const httplib::Request& req, httplib::Response& res) {
-      const std::string json = CompressString::GetDatasetByString(FormUnescape(req.body).value_or(""));
+      const std::string json = CompressString::GetDatasetByString(FormUnescape(req.body).value_or(""), UnpackLimit::kServerMessage);
       const auto comment = nlohmann::json::parse(json).get<CommentItem>();
       const bool typed = req.get_header_value("Content-Type") == "text/json;charset=utf-8";
       const std::string answer = typed ? "0" + nlohmann::json(std::vector<CommentItem>{comment}).dump() : "2bad type";
