@@ -59,7 +59,7 @@ bool StartLevel(const std::string& levelString, std::ostream& err) {
   if (!generator) return false;
   auto level = std::make_shared<MapData>();
   try {
-    level->MapTildDatasFromStr(CompressString::GetDatasetByString(levelString));
+    level->MapTildDatasFromStr(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
   } catch (const std::exception& error) {
     err << "leapgrid: --level: " << error.what() << "\n";
     return false;

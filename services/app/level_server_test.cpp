@@ -23,8 +23,8 @@ TEST_F(LevelServerTest, AnUploadIsReplayedStoredAndServed) {
   EXPECT_EQ(level["CreatTime"], "12/01/2026 10:00:00");
   EXPECT_EQ(level["PlayCount"], 0);
   EXPECT_EQ(level["PassRate"], 0.0);
-  EXPECT_EQ(CompressString::GetDatasetByString(level["LevelStr"].get<std::string>()),
-            CompressString::GetDatasetByString(golden.levelStr));
+  EXPECT_EQ(CompressString::GetDatasetByString(level["LevelStr"].get<std::string>(), UnpackLimit::kLevelGrid),
+            CompressString::GetDatasetByString(golden.levelStr, UnpackLimit::kLevelGrid));
 
   EXPECT_EQ(Level(1), level);
   const Envelope own = client->Get("get_levels_of_creator?id=ann");

@@ -81,7 +81,7 @@ class LevelTestClient {
     Envelope envelope;
     if (!result) return envelope;
     envelope.status = result->status;
-    const std::string text = CompressString::GetDatasetByString(result->body);
+    const std::string text = CompressString::GetDatasetByString(result->body, UnpackLimit::kServerMessage);
     if (!text.empty()) {
       envelope.type = text[0] - '0';
       envelope.payload = text.substr(1);

@@ -144,7 +144,7 @@ nlohmann::ordered_json ShowLevel(Database& database, int64_t id) {
         shown[rows.columns[c]] = rows.Text(0, c);
       }
     }
-    shown["grid"] = CompressString::GetDatasetByString(shown["level_str"].get<std::string>());
+    shown["grid"] = CompressString::GetDatasetByString(shown["level_str"].get<std::string>(), UnpackLimit::kLevelGrid);
     shown["comments"] = session.Query("SELECT COUNT(*) FROM comments WHERE level_id = ?", {id}).Int(0, 0);
   });
   return shown;

@@ -68,9 +68,9 @@ TEST(Wire, EachBrokenLayerHasItsOwnError) {
 }
 
 TEST(Wire, AnAnswerIsTheTypeDigitAndPayloadPacked) {
-  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::Success, "[]")), "0[]");
-  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::NoData, "")), "1");
-  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::Error, codes::kLevelStrRepeated)),
+  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::Success, "[]"), UnpackLimit::kServerMessage), "0[]");
+  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::NoData, ""), UnpackLimit::kServerMessage), "1");
+  EXPECT_EQ(CompressString::GetDatasetByString(EncodeAnswer(AnswerType::Error, codes::kLevelStrRepeated), UnpackLimit::kServerMessage),
             "2LevelStr Repeated");
 }
 

@@ -57,7 +57,7 @@ int Check(const std::filesystem::path& artRoot) {
 }
 
 int Level(const std::filesystem::path& artRoot, const std::string& levelString, const std::string& outFile, int cellPixels) {
-  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString));
+  const TileGrid grid = ReadGridText(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
   SurfacePtr picture = DrawLevel(ReadSpriteManifest(artRoot / "sprites.json"), grid, cellPixels);
   if (IMG_SavePNG(picture.get(), outFile.c_str()) != 0) {
     return Fail(fmt::format("{}: cannot be written ({})", outFile, IMG_GetError()));
