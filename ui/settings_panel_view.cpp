@@ -81,7 +81,7 @@ GameSettingPanel& BuildSettingsPanel(GameObject& canvas, PreferenceStore* prefer
   panel.fullScreenToggle = &Switch(box, "FullScreenToggle", {kSwitchX, -40.0f});
 
   Row(box, "Controls", "按键", -160.0f);
-  Text& bindings = Label(box, "KeyBindingsText", {820.0f, 300.0f}, {0.0f, -340.0f}, kSmallFont);
+  Text& bindings = Label(box, "KeyBindingsText", {880.0f, 300.0f}, {0.0f, -340.0f}, kSmallFont);
   bindings.alignment = TextAnchor::UpperLeft;
   bindings.SetColor(kHintColor);
   bindings.lineSpacing = 1.3f;

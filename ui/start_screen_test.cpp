@@ -32,13 +32,14 @@ class StartScreenTest : public GameFlowTest {
 };
 
 TEST_F(StartScreenTest, ButtonsWithoutTheirPanelSayItIsComingAndStayHere) {
-  for (const char* button : {"ShopButton", "LeaderboardButton", "CollectionButton"}) {
+  for (const char* button : {"ShopButton", "LeaderboardButton", "CollectionButton", "FavoriteLevelButton"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(Click(std::string(kStart) + button)) << driver.lastFailure();
     EXPECT_EQ(TopTipText(), "即将开放");
     CloseTip();
     EXPECT_EQ(TipCount(), 0);
     EXPECT_TRUE(StartScreenShown());
+    EXPECT_TRUE(IsActive(ui->playerTopData));
     EXPECT_FALSE(ui->IsStopTouch());
   }
 }
@@ -53,6 +54,17 @@ TEST_F(StartScreenTest, PluggedPanelsOpen) {
 
   ASSERT_TRUE(Click(std::string(kStart) + "SettingsButton"));
   EXPECT_TRUE(driver.Find("Canvas/GameSettingPanel")->activeSelf());
+  ASSERT_TRUE(Click("Canvas/GameSettingPanel/Box/CloseButton"));
+
+  struct Favourites final : FavoritePanelPort {
+    int shown = 0;
+    void Show() override { ++shown; }
+  } favourites;
+  ui->chooseFavoritePanel = &favourites;
+  ASSERT_TRUE(Click(std::string(kStart) + "FavoriteLevelButton"));
+  EXPECT_EQ(favourites.shown, 1);
+  EXPECT_FALSE(StartScreenShown());
+  EXPECT_FALSE(IsActive(ui->playerTopData)) << "the lists take the whole screen";
 }
 
 TEST_F(StartScreenTest, AccountWithoutABackendSaysItIsConnecting) {

@@ -19,11 +19,12 @@ namespace {
 
 using namespace ui_build;
 
-constexpr Vector2 kSourceButtonSize{640.0f, 150.0f};
-constexpr float kSourceButtonTop = 220.0f;
-constexpr float kSourceButtonStep = 180.0f;
+constexpr Vector2 kSourceButtonSize{640.0f, 130.0f};
+constexpr float kSourceButtonTop = 320.0f;
+constexpr float kSourceButtonStep = 160.0f;
 constexpr Vector2 kIconButtonSize{160.0f, 160.0f};
-constexpr float kIconRowY = -540.0f;
+// Clear of the character standing on the background's ground.
+constexpr float kIconRowY = -520.0f;
 constexpr float kIconStep = 220.0f;
 
 struct Source {
@@ -71,7 +72,7 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
   GameObject& content = Stretched(start, "StartPanelDefault");
   ui.startPanelDefault = content.handle();
   for (const char* name : {"ChineseTitle", "EnglishTitle"}) {
-    GameObject& title = Child(content, name, {900.0f, 300.0f}, {0.0f, 560.0f});
+    GameObject& title = Child(content, name, {900.0f, 300.0f}, {0.0f, 610.0f});
     Picture(title, name).preserveAspect = true;
     title.SetActive(std::string(name) == "ChineseTitle");
     (std::string(name) == "ChineseTitle" ? ui.chineseTitle : ui.englishTitle) = title.handle();
@@ -93,11 +94,21 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
   });
   ui.accountPanelButton = &IconButton(content, "AccountPanelButton", "账号", 1.5f * kIconStep);
 
+  // The favourite lists open like a level source: the start screen and the bar make way.
+  Button& favourites = TextButton(content, "FavoriteLevelButton", "收藏夹", kSourceButtonSize, {0.0f, y});
+  favourites.onClick.Add([] {
+    UiManager* manager = UiManager::Instance;
+    if (!manager) return;
+    if (GameObject* panel = manager->startPanel.Get()) panel->SetActive(false);
+    if (GameObject* bar = manager->playerTopData.Get()) bar->SetActive(false);
+    manager->chooseFavoritePanel->Show();
+  });
+
   Button& video = ImageButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 760.0f});
   video.gameObject().SetActive(false);
   ui.videoButton = &video;
 
-  GameObject& message = Child(content, "CollectMessagePanel", {800.0f, 110.0f}, {0.0f, -760.0f});
+  GameObject& message = Child(content, "CollectMessagePanel", {800.0f, 100.0f}, {0.0f, -730.0f});
   Picture(message, "CollectMessagePanel");
   message.SetActive(false);
   ui.collectMessagePanel = message.handle();

@@ -28,6 +28,8 @@ class FPSText : public Component {
  private:
   void Show(int framesPerSecond);
   Routine Count();
+
+  int windowStart_ = 0;
 };
 
 }  // namespace leapgrid
