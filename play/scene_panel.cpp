@@ -104,7 +104,8 @@ void ScenePanel::RefreshPanel() {
     text->SetText(fmt::format("{0}:{1}", GameTools::GetTranslation("关卡ID"),
                               levelId > 0 ? std::to_string(levelId) : std::string("--")));
   }
-  SetActive(tutorialTip, !GameDataManager::guide.recordTip);
+  // The hint points at the replay button, so it goes with it.
+  SetActive(tutorialTip, !GameDataManager::guide.recordTip && (hasReplay || levelId > 0));
 }
 
 void ScenePanel::OnTutorialButtonClick() {

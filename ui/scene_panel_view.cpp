@@ -43,7 +43,8 @@ ScenePanel& BuildScenePanel(GameObject& canvas, UiManager& ui) {
   GameObject& lock = Child(replay.gameObject(), "UnlockRecordImage", {64.0f, 64.0f}, {56.0f, 56.0f});
   Picture(lock, "UnlockRecordImage").SetRaycastTarget(false);
   panel.unlockRecordImage = lock.handle();
-  GameObject& hint = Child(panelObject, "TutorialTip", {110.0f, 110.0f}, {-0.5f * kRowStep, kRowY + 150.0f});
+  // The hand points up at the replay button's lower right corner.
+  GameObject& hint = Child(panelObject, "TutorialTip", {90.0f, 90.0f}, {-0.5f * kRowStep + 100.0f, kRowY - 80.0f});
   Picture(hint, "TutorialTip").SetRaycastTarget(false);
   auto& pulse = hint.AddComponent<ScaleAnimation>();
   pulse.minScale = 0.9f;
