@@ -21,7 +21,7 @@ AdsCountDownPanel& BuildAdsCountDownPanel(GameObject& canvas, UiManager& ui) {
   auto& panel = panelObject.AddComponent<AdsCountDownPanel>();
   panel.countdownText = &seconds;
   // Giving up ends the request without its reward and closes its offer.
-  Button& cancel = TextButton(box, "CancelButton", "取消", {300.0f, 110.0f}, {0.0f, -200.0f});
+  Button& cancel = TextButton(box, "CloseButton", "取消", {300.0f, 110.0f}, {0.0f, -200.0f});
   cancel.onClick.Add([] {
     if (AdsManager* ads = AdsManager::Instance) ads->StopAdsCountDown();
   });

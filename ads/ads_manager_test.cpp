@@ -126,7 +126,7 @@ TEST_F(AdsTest, OfflineTheCountDownOpensAtOnceAndGivingUpPaysNothing) {
   Application::SetInternetReachability(NetworkReachability::NotReachable);
   Request();
   ASSERT_TRUE(CountingDown());
-  ASSERT_TRUE(Click("Canvas/AdsCountDownPanel/Box/CancelButton")) << driver.lastFailure();
+  ASSERT_TRUE(Click("Canvas/AdsCountDownPanel/Box/CloseButton")) << driver.lastFailure();
   EXPECT_FALSE(CountingDown());
   Seconds(31.0);
   EXPECT_EQ(granted, 0);

@@ -51,7 +51,7 @@ TEST_F(AdsOfferFlowTest, TheLivesOfferIsGrantedAfterTheCountDownAndTheStartGoesO
 TEST_F(AdsOfferFlowTest, CancellingTheCountDownClosesEverythingWithoutAReward) {
   ASSERT_TRUE(AnswerTip("Yes"));
   Frame();
-  ASSERT_TRUE(Click("Canvas/AdsCountDownPanel/Box/CancelButton")) << driver.lastFailure();
+  ASSERT_TRUE(Click("Canvas/AdsCountDownPanel/Box/CloseButton")) << driver.lastFailure();
   Frame();
   EXPECT_FALSE(panelObject->activeSelf());
   EXPECT_EQ(TipCount(), 0);

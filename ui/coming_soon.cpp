@@ -30,20 +30,6 @@ ComingSoonCollectionPanel& ComingSoonCollectionPanel::Shared() {
   return panel;
 }
 
-void ComingSoonFavoritePanel::Show() {
-  ShowComingSoon([] {
-    UiManager* ui = UiManager::Instance;
-    if (!ui) return;
-    if (GameObject* start = ui->startPanel.Get()) start->SetActive(true);
-    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
-  });
-}
-
-ComingSoonFavoritePanel& ComingSoonFavoritePanel::Shared() {
-  static ComingSoonFavoritePanel panel;
-  return panel;
-}
-
 void ComingSoonAddToFavoritePanel::Show(int32_t levelId) {
   (void)levelId;
   ShowComingSoon();

@@ -31,13 +31,6 @@ class ComingSoonCollectionPanel final : public CollectionPanelPort {
   static ComingSoonCollectionPanel& Shared();
 };
 
-// The favourite lists: the start screen and its bar made way for them; the tip brings them back.
-class ComingSoonFavoritePanel final : public FavoritePanelPort {
- public:
-  void Show() override;
-  static ComingSoonFavoritePanel& Shared();
-};
-
 class ComingSoonAddToFavoritePanel final : public AddLevelToFavoritePanelPort {
  public:
   void Show(int32_t levelId) override;

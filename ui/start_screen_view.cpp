@@ -99,6 +99,11 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
   favourites.onClick.Add([] {
     UiManager* manager = UiManager::Instance;
     if (!manager) return;
+    // Leaving a favourite level also shows the lists, so their stand-in lives here, not in the port.
+    if (dynamic_cast<NullFavoritePanel*>(manager->chooseFavoritePanel)) {
+      ShowComingSoon();
+      return;
+    }
     if (GameObject* panel = manager->startPanel.Get()) panel->SetActive(false);
     if (GameObject* bar = manager->playerTopData.Get()) bar->SetActive(false);
     manager->chooseFavoritePanel->Show();

@@ -39,7 +39,7 @@ void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
 UiManager::UiManager()
     : commentPanel(&ComingSoonCommentPanel::Shared()), gameSettingPanel(&NullSettingsPanel::Shared()),
       addLevelToFavoritePanel(&ComingSoonAddToFavoritePanel::Shared()),
-      chooseFavoritePanel(&ComingSoonFavoritePanel::Shared()), collectionPanel(&ComingSoonCollectionPanel::Shared()),
+      chooseFavoritePanel(&NullFavoritePanel::Shared()), collectionPanel(&ComingSoonCollectionPanel::Shared()),
       accountPanel(&NullAccountPanel::Shared()),
       scenePanel(&NullScenePanel::Shared()), levelServer(&NullLevelServer::Shared()),
       cloudManager(&NullBackend::Shared()) {}
