@@ -17,7 +17,7 @@ namespace {
 constexpr int kGroundShapes = 16;
 constexpr std::array<const char*, 4> kGroundSides{"open_n", "open_e", "open_s", "open_w"};
 constexpr std::array<const char*, 4> kRoleStates{"on_ground", "climb", "jump", "fall"};
-constexpr std::array<const char*, 5> kPaletteKeys{"body", "light", "dark", "accent", "outline"};
+constexpr std::array<const char*, 6> kPaletteKeys{"body", "light", "dark", "accent", "outline", "emblem"};
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,6 +25,16 @@ std::string ReadText(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A partial's own opening comment stays in the partial.
+std::string WithoutLeadingComment(const std::string& text) {
+  if (text.rfind("<!--", 0) != 0 || text.rfind("<!--if", 0) == 0) return text;
+  const size_t end = text.find("-->");
+  if (end == std::string::npos) return text;
+  size_t from = end + 3;
+  while (from < text.size() && text[from] == '\n') ++from;
+  return text.substr(from);
 }
 
 std::string Banner(const std::string& templateName) {
@@ -52,14 +62,24 @@ void AddRoles(const std::filesystem::path& artRoot, std::vector<GeneratedFile>& 
       !root["palettes"].is_array()) {
     throw std::runtime_error(fmt::format("{}: needs \"version\" 1 and a \"palettes\" list", paletteName));
   }
+  const std::string emblemName = "roles/emblem.svg.in";
+  const std::string emblemText = ReadText(artRoot / emblemName);
   std::vector<std::map<std::string, std::string, std::less<>>> palettes;
   for (const auto& entry : root["palettes"]) {
     std::map<std::string, std::string, std::less<>> palette;
     for (const char* key : kPaletteKeys) {
       if (!entry.contains(key) || !entry[key].is_string()) {
-        throw std::runtime_error(fmt::format("{}: palette {} has no colour \"{}\"", paletteName, palettes.size(), key));
+        throw std::runtime_error(fmt::format("{}: palette {} has no \"{}\"", paletteName, palettes.size(), key));
       }
       palette[key] = entry[key].get<std::string>();
+    }
+    // The emblem is a section of its own template, drawn in the palette's colours.
+    const std::string emblem = palette["emblem"];
+    palette["emblem"] =
+        emblem == "none" ? "" : WithoutLeadingComment(ExpandTemplate(emblemText, palette, {"emblem_" + emblem}, emblemName));
+    if (emblem != "none" && palette["emblem"].find('<') == std::string::npos) {
+      throw std::runtime_error(fmt::format("{}: palette {} names emblem \"{}\", which {} does not draw", paletteName,
+                                           palettes.size(), emblem, emblemName));
     }
     palettes.push_back(std::move(palette));
   }

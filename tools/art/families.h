@@ -5,7 +5,8 @@
 // brush's neighbour bits (1 north, 2 east, 4 south, 8 west); the template sees
 // the flags open_n, open_e, open_s, open_w for the sides without ground.
 // Roles: roles/role_<state>.svg.in with each palette of roles/palettes.json
-// -> roles/role_<id>_<state>.svg, state one of on_ground, climb, jump, fall.
+// -> roles/role_<id>_<state>.svg, state one of on_ground, climb, jump, fall;
+// {{emblem}} is the palette's section of roles/emblem.svg.in (or nothing).
 #pragma once
 
 #include <filesystem>
