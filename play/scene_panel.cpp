@@ -18,9 +18,7 @@ namespace leapgrid {
 
 namespace {
 
-void SetActive(const ObjectHandle& object, bool active) {
-  if (GameObject* o = object.Get()) o->SetActive(active);
-}
+void SetActive(const ObjectHandle& object, bool active) { GameTools::SetObjActive(object.Get(), active); }
 
 void ShowButton(const Handle<Button>& button, bool shown) {
   if (Button* b = button.Get()) b->gameObject().SetActive(shown);

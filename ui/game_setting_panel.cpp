@@ -33,20 +33,21 @@ PreferenceStore& GameSettingPanel::Preferences() const {
   return preferences ? *preferences : PreferenceStore::Shared();
 }
 
-void GameSettingPanel::StoreInt(const char* key, int value) {
+template <class Write>
+void GameSettingPanel::Store(const char* key, Write write) {
   try {
-    Preferences().SetInt(key, value);
+    write(Preferences());
   } catch (const StoreIoError& error) {
     log::Error(std::string("Setting not saved: ") + key + ": " + error.what());
   }
 }
 
+void GameSettingPanel::StoreInt(const char* key, int value) {
+  Store(key, [&](PreferenceStore& store) { store.SetInt(key, value); });
+}
+
 void GameSettingPanel::StoreFloat(const char* key, float value) {
-  try {
-    Preferences().SetFloat(key, value);
-  } catch (const StoreIoError& error) {
-    log::Error(std::string("Setting not saved: ") + key + ": " + error.what());
-  }
+  Store(key, [&](PreferenceStore& store) { store.SetFloat(key, value); });
 }
 
 void GameSettingPanel::Init() {
@@ -116,11 +117,7 @@ void GameSettingPanel::OnEffectVolumeChanged(float volume) {
 
 void GameSettingPanel::SetLanguage(std::string_view language) {
   if (!LocalizationTable::Main().SetCurrentLanguage(language)) return;
-  try {
-    Preferences().SetString(kLanguageKey, std::string(language));
-  } catch (const StoreIoError& error) {
-    log::Error(std::string("Setting not saved: ") + kLanguageKey + ": " + error.what());
-  }
+  Store(kLanguageKey, [&](PreferenceStore& store) { store.SetString(kLanguageKey, std::string(language)); });
   ShowState();
 }
 
