@@ -22,6 +22,7 @@
 #include "play/sim/die_trigger.h"
 #include "play/sim/ghost.h"
 #include "play/sim/headless_host.h"
+#include "play/sim/key.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "play/sim/player.h"
@@ -161,8 +162,8 @@ class RunProbe : public Component {
       const Vector3 position = player->transform().position();
       const Vector2 at(position.x, position.y);
       if (options->traceSteps) result->trace.push_back(at);
-      if (options->goal) {
-        const float distance = (at - *options->goal).magnitude();
+      if (options->goalDistance) {
+        const float distance = options->goalDistance(at, Key::keyCount);
         if (distance < result->closest) {
           result->closest = distance;
           closerAtStep = result->steps;

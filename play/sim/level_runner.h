@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -48,11 +49,12 @@ struct LevelRunOptions {
   float timeScale = 1.0f;
   // Keep the character's position after every step.
   bool traceSteps = false;
-  // A point the run is measured against (a search aims at the exit): the
-  // result's `closest`. With `stallSteps` above 0 the run also ends as timed
-  // out once that many steps have passed without the character coming closer
-  // than before; a search stops there, as such a run can only repeat itself.
-  std::optional<Vector2> goal;
+  // How far the character is from what a search aims at, given its position
+  // and the keys still in the level; the result's `closest` is the least
+  // value of the run. With `stallSteps` above 0 the run also ends as timed
+  // out once that many steps have passed without a new least value; a search
+  // stops there, as such a run can only repeat itself.
+  std::function<float(Vector2 at, int32_t keysLeft)> goalDistance;
   int32_t stallSteps = 0;
   // Content root holding the tile catalogue; empty: ContentRoot().
   std::filesystem::path contentRoot;
@@ -70,7 +72,7 @@ struct LevelRunResult {
   uint64_t finalHash = 0;
   // Character position after each step (with traceSteps).
   std::vector<Vector2> trace;
-  // The character's closest approach to the goal (with a goal).
+  // The least goal distance of the run (with goalDistance).
   float closest = std::numeric_limits<float>::max();
 };
 

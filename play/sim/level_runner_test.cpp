@@ -98,7 +98,7 @@ TEST(LevelRunner, MeasuresTheApproachToAGoalAndEndsARunThatStalls) {
   const MapData held = Level({{{4, 0}, 70}});
   LevelRunOptions watch;
   watch.maxSteps = 600;
-  watch.goal = Vector2(14.5f, 1.5f);
+  watch.goalDistance = [](Vector2 at, int32_t) { return (at - Vector2(14.5f, 1.5f)).magnitude(); };
   const LevelRunResult full = RunLevel(held, watch);
   EXPECT_EQ(full.outcome, RunOutcome::TimeOut);
   EXPECT_EQ(full.steps, 600);

@@ -39,10 +39,9 @@ int32_t DefaultJobs() { return static_cast<int32_t>(std::clamp(std::thread::hard
 void RunSolve(const SolveOptions& options) {
   MapData level;
   level.MapTildDatasFromStr(CompressString::GetDatasetByString(Trim(options.levelString), UnpackLimit::kLevelGrid));
-  const std::optional<Vector2> exit = level_search::ExitOf(level);
-  if (!exit) throw InputError("the level has no win point");
+  if (!level_search::ExitOf(level)) throw InputError("the level has no win point");
 
-  const auto pool = level_search::MakeRunPool({level, options.limits.maxSteps, *exit, options.stallSteps},
+  const auto pool = level_search::MakeRunPool({level, options.limits.maxSteps, options.stallSteps},
                                               options.jobs > 0 ? options.jobs : DefaultJobs());
   const level_search::SolveResult result = level_search::Solve(*pool, options.limits);
   if (!result.won) {
@@ -61,7 +60,8 @@ void AddSolveCommand(CLI::App& app) {
   cmd->footer(
       "An authoring aid for replay records. Plays the level headless again and again, adding one tap\n"
       "at a time (in the --window ticks before a death, or after the last tap when the run did not\n"
-      "end) and follows the runs that came closest to the exit first; a run that comes no closer for\n"
+      "end) and follows the runs that came closest to the exit first (along the open cells, and to the\n"
+      "keys first while any are left); a run that comes no closer for\n"
       "--stall-steps steps counts as not ending. The runs of one step of the search are played in\n"
       "--jobs worker processes at once; the result does not depend on how many.\n"
       "Prints the winning taps (the level's record), the steps and the final hash.\n"

@@ -1,5 +1,7 @@
 #include "tools/level/search/run_pool.h"
 
+#include "tools/level/search/goal_field.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,7 +20,8 @@ RunSummary RunOnce(const RunSetup& setup, const TapList& taps) {
   LevelRunOptions options;
   options.taps = taps;
   options.maxSteps = setup.maxSteps;
-  options.goal = setup.goal;
+  const GoalField field(setup.level.mapTileDatas);
+  options.goalDistance = [&field](Vector2 at, int32_t keysLeft) { return field.Distance(at, keysLeft); };
   options.stallSteps = setup.stallSteps;
   const LevelRunResult result = RunLevel(setup.level, options);
   return {result.outcome, result.steps, result.finalHash, result.closest, result.ticks};

@@ -22,7 +22,7 @@ struct RunSummary {
   RunOutcome outcome = RunOutcome::NotStarted;
   int32_t steps = 0;
   uint64_t finalHash = 0;
-  // Closest approach of the character to the goal during the run.
+  // Closest approach of the character to the goal during the run (GoalField).
   float closest = 0.0f;
   std::vector<int32_t> ticks;
 
@@ -39,12 +39,11 @@ class RunPool {
 };
 
 // Plays `level` with live taps, at most `maxSteps` steps per run, measuring
-// the approach to `goal`; a run that has come no closer for `stallSteps`
-// steps (0: never) ends as timed out.
+// the approach to the goal of its GoalField; a run that has come no closer for
+// `stallSteps` steps (0: never) ends as timed out.
 struct RunSetup {
   MapData level;
   int32_t maxSteps = 3000;
-  Vector2 goal;
   int32_t stallSteps = 0;
 };
 

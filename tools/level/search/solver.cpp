@@ -10,6 +10,18 @@
 namespace leapgrid::level_search {
 namespace {
 
+// The search runs in two rounds. The first follows the closest runs alone and
+// takes a quarter of the runs; it wins quickly where every tap brings the
+// character nearer. The second charges each tap a cell of distance, so runs
+// with few taps are widened before long chains of taps are: it finds the
+// levels where the right first tap is not the one that comes closest (a jump
+// that clings to a wall comes closer than the one that clears it).
+struct Round {
+  double tapCost;
+  int32_t shareOfRuns;  // in quarters
+};
+constexpr Round kRounds[] = {{0.0, 1}, {1.0, 4}};
+
 struct Candidate {
   TapList taps;
   double score = 0.0;  // lower is better
@@ -29,23 +41,37 @@ class Search {
   Search(RunPool& pool, const SolveLimits& limits) : pool_(pool), limits_(limits) {}
 
   SolveResult Run() {
-    if (Play({TapList{}})) return result_;
-    while (!open_.empty() && result_.runs < limits_.maxRuns) {
-      const Candidate best = open_.top();
-      open_.pop();
-      std::vector<TapList> batch;
-      for (int32_t tick = best.toTick; tick >= best.fromTick; --tick) {
-        if (result_.runs + static_cast<int32_t>(batch.size()) >= limits_.maxRuns) break;
-        TapList taps = best.taps;
-        taps.push_back(tick);
-        if (seen_.insert(taps).second) batch.push_back(std::move(taps));
-      }
-      if (Play(batch)) return result_;
+    for (const Round& round : kRounds) {
+      tapCost_ = round.tapCost;
+      // Rounding up: a budget of one run still plays it.
+      runLimit_ = static_cast<int32_t>((int64_t{limits_.maxRuns} * round.shareOfRuns + 3) / 4);
+      open_ = {};
+      seen_.clear();
+      if (RunRound()) break;
     }
     return result_;
   }
 
  private:
+  // True at a win.
+  bool RunRound() {
+    if (result_.runs >= runLimit_) return false;
+    if (Play({TapList{}})) return true;
+    while (!open_.empty() && result_.runs < runLimit_) {
+      const Candidate best = open_.top();
+      open_.pop();
+      std::vector<TapList> batch;
+      for (int32_t tick = best.toTick; tick >= best.fromTick; --tick) {
+        if (result_.runs + static_cast<int32_t>(batch.size()) >= runLimit_) break;
+        TapList taps = best.taps;
+        taps.push_back(tick);
+        if (seen_.insert(taps).second) batch.push_back(std::move(taps));
+      }
+      if (Play(batch)) return true;
+    }
+    return false;
+  }
+
   // Plays the batch and takes its runs in order; true at the first win.
   bool Play(const std::vector<TapList>& batch) {
     if (batch.empty()) return false;
@@ -65,7 +91,7 @@ class Search {
 
   void Follow(const TapList& taps, const RunSummary& run) {
     const int32_t last = taps.empty() ? 0 : taps.back();
-    Candidate next{taps, run.closest - 1e-4 * run.steps, 0, 0, order_++};
+    Candidate next{taps, run.closest + tapCost_ * static_cast<double>(taps.size()) - 1e-4 * run.steps, 0, 0, order_++};
     if (run.outcome == RunOutcome::Death) {
       next.toTick = std::max(0, run.steps - 2);
       next.fromTick = std::max(last, next.toTick - limits_.window);
@@ -83,6 +109,8 @@ class Search {
   std::priority_queue<Candidate> open_;
   std::set<TapList> seen_;
   int64_t order_ = 0;
+  double tapCost_ = 0.0;
+  int32_t runLimit_ = 0;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The search for live taps that win a level (behind leapgrid-level solve).
 //
 // Best first: every run is scored by how close the character came to the
-// exit (a little better for lasting longer), and the best run not yet
+// exit along the open cells (GoalField; a little better for lasting longer,
+// in the second round worse for each tap it used), and the best run not yet
 // followed gets one more tap at each tick of its window, the latest first:
 // the `window` ticks before its death, or the ticks after its last tap when
 // it did not end. Candidates of one step are played as a batch by the pool

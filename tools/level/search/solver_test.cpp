@@ -80,7 +80,7 @@ MapData SpikeLevel() {
 
 TEST(Solver, FindsTheSameWinWithOneWorkerOrSeveral) {
   const MapData level = SpikeLevel();
-  const RunSetup setup{level, 1000, *ExitOf(level)};
+  const RunSetup setup{level, 1000, 400};
   InlineRunPool inlinePool(setup);
   const SolveResult alone = Solve(inlinePool, {3000, 60, 1000});
   ASSERT_TRUE(alone.won);
