@@ -43,7 +43,7 @@ const std::vector<CampaignLevel>& Campaign() {
     for (size_t i = 0; i < assets.maps->defaultMapStrs.size(); ++i) {
       const MapCompressedStr& entry = assets.maps->defaultMapStrs[i];
       CampaignLevel level;
-      level.level.MapTildDatasFromStr(CompressString::GetDatasetByString(entry.compressedStr));
+      level.level.MapTildDatasFromStr(CompressString::GetDatasetByString(entry.compressedStr, UnpackLimit::kLevelGrid));
       level.record = MapRecord::StrToTick(entry.recordStr);
       if (i < entries.size()) {
         level.name = entries[i].at("name").get<std::string>();
