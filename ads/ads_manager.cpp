@@ -63,16 +63,18 @@ void AdsManager::PlayRewardAd() {
     GetReward();
     return;
   }
+  AdMediator* mediator = AdMediator::Instance;
   bool showing = false;
-  if (app.todayAdsPlayCount < tuning.maxAdsCountPerDay) {
-    if (AdMediator* mediator = AdMediator::Instance) {
-      mediator->OnReward = [self] {
-        if (AdsManager* ads = self.Get()) ads->GetReward();
-      };
-      showing = mediator->showRewardVideo();
-    }
+  if (app.todayAdsPlayCount < tuning.maxAdsCountPerDay && mediator) {
+    mediator->OnReward = [self] {
+      if (AdsManager* ads = self.Get()) ads->GetReward();
+    };
+    showing = mediator->showRewardVideo();
   }
-  AdsCountDown(true, kCountDownSeconds, [self] {
+  // Without an ad network no video can ever load: waiting for more tries
+  // would only make the player ask again, so the count-down opens at once.
+  const bool videosPossible = mediator && mediator->network;
+  AdsCountDown(videosPossible, kCountDownSeconds, [self] {
     if (AdsManager* ads = self.Get()) ads->GetReward();
   });
   // Neither a video nor the count-down: close the offer (its answered buttons

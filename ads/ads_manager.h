@@ -4,8 +4,8 @@
 // first rule that applies: a voucher, the periodic free pass, switched-off
 // ads (the reward at once), or a rewarded video through the ad mediator —
 // always backed by the count-down fallback, which opens after enough requests
-// that led to no video (at once when offline) and grants the reward when it
-// runs out. The counters live in the save's ApplicationData and GameDateTime;
+// that led to no video (at once when offline or when the build has no ad
+// network) and grants the reward when it runs out. The counters live in the save's ApplicationData and GameDateTime;
 // the tuning in OverrideGameData.
 //
 // Placements: "AddHealth", "SkipLevel", "Tutorial", "CreatNew", "Buy_<kind>".

@@ -200,3 +200,22 @@ TEST_F(AdsTest, TheChannelIsSavedAndNamedAndDrivesChannelActions) {
 
 }  // namespace
 }  // namespace leapgrid::testing
+
+namespace leapgrid::testing {
+namespace {
+
+TEST_F(GameFlowTest, WithoutAnAdNetworkTheCountDownOpensAtTheFirstRequest) {
+  Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+  BuildAndStart();
+  control->adPolicy = AdsManager::Instance;
+  int granted = 0;
+  AdsManager::Instance->PlayAd([&] { ++granted; }, "SkipLevel");
+  const AdsCountDownPanel* panel = AdsManager::Instance->countDownPanel.Get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isCounting());
+  Seconds(30.5);
+  EXPECT_EQ(granted, 1);
+}
+
+}  // namespace
+}  // namespace leapgrid::testing
