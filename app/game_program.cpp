@@ -24,6 +24,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/input/sdl/sdl_input.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/sdl_window.h"
@@ -143,6 +144,9 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     SceneRenderer sceneRenderer(engine, *renderer, sprites);
     ActionRouter router(engine);
     ScreenFit fit(engine);
+    // The level server and the other services are reached through it.
+    CurlHttpClient http;
+    http.Attach(engine);
 
     Scene& logoScene = engine.scene();
     LogoScene& logo = BuildLogoScene(logoScene);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/core/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -50,7 +51,22 @@ void ParticleBurst::Emit() {
   }
 }
 
+void ParticleBurst::OnEnable() {
+  if (emitOnState.empty()) Emit();
+}
+
+void ParticleBurst::WatchAnimator() {
+  const Animator* animator = gameObject().GetComponent<Animator>();
+  if (!animator) return;
+  const Animator::StateInfo state = animator->GetCurrentStateInfo();
+  const bool inState = state.IsName(emitOnState);
+  if (inState && (!wasInState_ || state.normalizedTime < lastStateTime_)) Emit();
+  wasInState_ = inState;
+  lastStateTime_ = state.normalizedTime;
+}
+
 void ParticleBurst::Update() {
+  if (!emitOnState.empty()) WatchAnimator();
   const float dt = engine().time().deltaTime();
   for (Particle& p : particles_) {
     p.age += dt;

@@ -1,8 +1,9 @@
 // ParticleBurst: a one-shot spray of small pictures, the look of the start,
 // double-jump and death effects.
 //
-// Each time its object becomes active it throws `count` particles from the
-// object's position, spread evenly around `direction` within `spreadDegrees`
+// Each time its object becomes active (or, with `emitOnState`, each time the
+// object's Animator enters or restarts that state) it throws `count`
+// particles from the object's position, spread evenly around `direction` within `spreadDegrees`
 // with a little jitter, at speeds between `speedMin` and `speedMax`; they fall
 // with `gravity`, shrink from `startSize` to `endSize` and fade from
 // `startColor` to `endColor` over `lifetime`, then vanish. Particles move on
@@ -41,9 +42,13 @@ class ParticleBurst : public Component {
   float endSize = 0.05f;
   Color startColor = Color::white();
   Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  // Sprite table name; empty draws plain squares.
+  // Sprite table name; empty draws plain squares. Its size is scaled by the
+  // particle's size.
   std::string sprite;
   int sortingOrder = 20;
+  // Empty: a burst on every activation. Otherwise a burst whenever the
+  // object's Animator plays this state from its start.
+  std::string emitOnState;
 
   const std::vector<Particle>& particles() const { return particles_; }
   float SizeOf(const Particle& particle) const;
@@ -52,12 +57,16 @@ class ParticleBurst : public Component {
   void Emit();
 
  protected:
-  void OnEnable() override { Emit(); }
+  void OnEnable() override;
   void Update() override;
 
  private:
+  void WatchAnimator();
+
   std::vector<Particle> particles_;
   uint32_t bursts_ = 0;
+  bool wasInState_ = false;
+  float lastStateTime_ = 0.0f;
 };
 
 }  // namespace leapgrid

@@ -14,6 +14,7 @@
 #include "platform/physics/outline_collider_2d.h"
 #include "platform/physics/polygon_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tilemap/tile_set.h"
 #include "platform/tilemap/tilemap.h"
@@ -126,17 +127,6 @@ AudioClipPtr Clip(const GameObject& root, std::string_view name) {
 
 SpriteRenderer& Sprite(GameObject& object, std::string sprite) {
   return object.AddComponent<SpriteRenderer>(std::move(sprite));
-}
-
-std::shared_ptr<const AnimatorController> OneShot(std::string state, float length, std::string frame) {
-  auto controller = std::make_shared<AnimatorController>();
-  AnimatorState s;
-  s.name = std::move(state);
-  s.length = length;
-  s.loop = false;
-  s.frames = {std::move(frame)};
-  controller->states.push_back(std::move(s));
-  return controller;
 }
 
 // The cannon's looping firing animation; its "SetBullet" event falls 60% of
@@ -326,10 +316,59 @@ void BuildFlipGravity(GameObject& root) {
   root.AddComponent<FlipGravity>().audioClip = Clip(root, "FlipGravity");
 }
 
-void BuildEffect(GameObject& root, std::string name) {
-  Sprite(root, name).SetSortingOrder(20);
-  root.AddComponent<Animator>().SetController(OneShot("Play", kEffectSeconds, std::move(name)));
+// An effect shows nothing until the character plays it: its picture for
+// the length of "Play", and a burst of particles, then it rests again.
+std::shared_ptr<const AnimatorController> EffectAnimation(std::string frame) {
+  auto controller = std::make_shared<AnimatorController>();
+  AnimatorState idle;
+  idle.name = "Idle";
+  AnimatorState play;
+  play.name = "Play";
+  play.length = kEffectSeconds;
+  play.loop = false;
+  play.frames = {std::move(frame)};
+  controller->states = {idle, play};
+  controller->defaultState = "Idle";
+  controller->transitions = {{"Play", "Idle", {}, 1.0f}};
+  return controller;
 }
+
+struct EffectLook {
+  std::string_view particle;
+  int count;
+  float speedMin;
+  float speedMax;
+  float gravity;
+  Vector2 direction;
+  float spread;
+  Color color;
+};
+
+void BuildEffect(GameObject& root, std::string name, const EffectLook& look) {
+  Sprite(root, "").SetSortingOrder(20);
+  root.AddComponent<Animator>().SetController(EffectAnimation(std::move(name)));
+  auto& burst = root.AddComponent<ParticleBurst>();
+  burst.emitOnState = "Play";
+  burst.sprite = std::string(look.particle);
+  burst.count = look.count;
+  burst.lifetime = kEffectSeconds;
+  burst.speedMin = look.speedMin;
+  burst.speedMax = look.speedMax;
+  burst.gravity = look.gravity;
+  burst.direction = look.direction;
+  burst.spreadDegrees = look.spread;
+  burst.startSize = 0.8f;
+  burst.endSize = 0.2f;
+  burst.startColor = look.color;
+  burst.endColor = Color(look.color.r, look.color.g, look.color.b, 0.0f);
+  burst.sortingOrder = 21;
+}
+
+// Sparks up at the start, puffs pushed down under a double jump, shards all
+// round at a death.
+const EffectLook kStartLook{"Particle_Spark", 10, 2.0f, 4.0f, -4.0f, {0.0f, 1.0f}, 120.0f, Color(1.0f, 0.9f, 0.4f)};
+const EffectLook kTwiceJumpLook{"Particle_Puff", 8, 1.0f, 2.5f, 0.0f, {0.0f, -1.0f}, 160.0f, Color::white()};
+const EffectLook kDieLook{"Particle_Shard", 16, 3.0f, 6.0f, -12.0f, {0.0f, 1.0f}, 360.0f, Color(1.0f, 0.35f, 0.3f)};
 
 }  // namespace
 
@@ -354,9 +393,9 @@ void RegisterPlayTemplates(Engine& engine) {
   prefabs.Register(kPortal, BuildPortal);
   prefabs.Register(kFlipGravity, BuildFlipGravity);
   prefabs.Register(kCoin, [](GameObject& root) { Sprite(root, "Coin"); });
-  prefabs.Register(kDieEffect, [](GameObject& root) { BuildEffect(root, kDieEffect); });
-  prefabs.Register(kTwiceJumpEffect, [](GameObject& root) { BuildEffect(root, kTwiceJumpEffect); });
-  prefabs.Register(kStartEffect, [](GameObject& root) { BuildEffect(root, kStartEffect); });
+  prefabs.Register(kDieEffect, [](GameObject& root) { BuildEffect(root, kDieEffect, kDieLook); });
+  prefabs.Register(kTwiceJumpEffect, [](GameObject& root) { BuildEffect(root, kTwiceJumpEffect, kTwiceJumpLook); });
+  prefabs.Register(kStartEffect, [](GameObject& root) { BuildEffect(root, kStartEffect, kStartLook); });
 }
 
 namespace {
