@@ -121,14 +121,18 @@ const SpriteTextures::Texture* SpriteTextures::Get(const std::string& name, floa
     }
   }
   if (entry->failed) return entry->texture.texture ? &entry->texture : nullptr;
-  const int needW = std::min(kMaxTexturePixels, static_cast<int>(std::ceil(width)));
-  const int needH = std::min(kMaxTexturePixels, static_cast<int>(std::ceil(height)));
+  // SVG pictures rasterise in their own shape, so sizes are compared as
+  // scales of the picture: enough to cover the larger need of the two sides.
   Texture& texture = entry->texture;
-  if (!texture.texture || texture.width < needW || texture.height < needH) {
-    // Grow in both directions keeping the shape asked for now.
-    const float grow = texture.texture ? kGrowth : 1.0f;
-    Rasterise(*info, *entry, static_cast<int>(std::ceil(static_cast<float>(needW) * grow)),
-              static_cast<int>(std::ceil(static_cast<float>(needH) * grow)));
+  const float natW = texture.naturalWidth;
+  const float natH = texture.naturalHeight;
+  const float limit = static_cast<float>(kMaxTexturePixels) / std::max(natW, natH);
+  const float need = std::min(limit, std::max(width / natW, height / natH));
+  const float have = texture.texture ? static_cast<float>(texture.width) / natW : 0.0f;
+  if (!texture.texture || have < need * 0.999f) {
+    // Room to grow, so a scaling tween does not rasterise every frame.
+    const float scale = std::min(limit, texture.texture ? need * kGrowth : need);
+    Rasterise(*info, *entry, static_cast<int>(std::ceil(natW * scale)), static_cast<int>(std::ceil(natH * scale)));
   }
   return texture.texture ? &texture : nullptr;
 }

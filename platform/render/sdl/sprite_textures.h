@@ -2,10 +2,11 @@
 // files at the size they are drawn (SDL2_image's nanosvg), loaded once and
 // shared.
 //
-// A sprite keeps one texture. When it is asked for bigger than the texture
-// it is rasterised again, with room to grow (half as much again), so a
-// scaling tween does not rasterise every frame; smaller draws scale the
-// texture down. Sizes are capped at kMaxTexturePixels on a side.
+// A sprite keeps one texture, in the picture's own shape. When it is asked
+// for bigger than the texture covers it is rasterised again, with room to
+// grow (half as much again), so a scaling tween does not rasterise every
+// frame; smaller draws scale the texture down. Sizes are capped at
+// kMaxTexturePixels on a side.
 //
 // Preload rasterises every sprite once at its natural size and reports the
 // first file that is missing or does not parse as a SpriteLoadError naming
@@ -58,8 +59,8 @@ class SpriteTextures {
   void PreloadAll();
   float preloadProgress() const;
 
-  // The sprite's texture at least `width` x `height` pixels where possible;
-  // null when it cannot be had.
+  // The sprite's texture, big enough to cover `width` x `height` pixels where
+  // possible; null when it cannot be had.
   const Texture* Get(const std::string& name, float width, float height);
 
   size_t textureBytes() const;

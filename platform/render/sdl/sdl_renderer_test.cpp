@@ -1,0 +1,190 @@
+#include "platform/render/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/render/sdl/sdl_test_window.h"
+#include "platform/services/content_root.h"
+#include "platform/services/localization_table.h"
+#include "platform/store/scoped_temp_folder.h"
+
+namespace leapgrid {
+namespace {
+
+using testing::Parse;
+using testing::Pixels;
+using testing::Rgb;
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  SdlRendererTest() {
+    testing::WriteSolidSvg(folder.path() / "red.svg", "#ff0000");
+    // A blue frame 8 units wide round a white middle.
+    std::ofstream(folder.path() / "frame.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+        << R"(<rect width="64" height="64" fill="#0000ff"/><rect x="8" y="8" width="48" height="48" fill="#ffffff"/></svg>)";
+    std::ofstream(folder.path() / "sprites.json") << R"({"version": 1, "sprites": {
+        "Red": {"file": "red.svg"}, "Frame": {"file": "frame.svg", "border": [8, 8, 8, 8]}}})";
+    table = std::make_shared<SpriteTable>(SpriteTable::Load(folder.path() / "sprites.json"));
+    renderer = std::make_unique<SdlRenderer>(window.renderer(), table, kFont);
+  }
+
+  Pixels DrawAndRead(const RenderFrame& frame) {
+    renderer->Draw(frame);
+    return Pixels(renderer->ReadScreen());
+  }
+  static DrawPass Screen(DrawList commands, Color clear = Color::black()) {
+    DrawPass pass;
+    pass.width = 320;
+    pass.height = 240;
+    pass.clearColor = clear;
+    pass.commands = std::move(commands);
+    return pass;
+  }
+  static DrawCommand Command(DrawKind kind, Rect rect, std::string name = {}) {
+    DrawCommand c;
+    c.kind = kind;
+    c.rect = rect;
+    c.pivot = {rect.width / 2, rect.height / 2};
+    c.name = std::move(name);
+    return c;
+  }
+  // Pixels in `area` that differ from `background`.
+  static int Marked(const Pixels& pixels, Rect area, Rgb background) {
+    int count = 0;
+    for (auto y = static_cast<int>(area.y); y < static_cast<int>(area.yMax()); ++y) {
+      for (auto x = static_cast<int>(area.x); x < static_cast<int>(area.xMax()); ++x) {
+        count += pixels.At(x, y).Near(background, 40) ? 0 : 1;
+      }
+    }
+    return count;
+  }
+
+  ScopedTempFolder folder{"leapgrid-render"};
+  SdlWindow window{testing::OffscreenWindow(320, 240)};
+  std::shared_ptr<SpriteTable> table;
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(SdlRendererTest, SpritesRectanglesAndTintsLandOnTheirPixels) {
+  DrawCommand tinted = Command(DrawKind::Sprite, {200, 20, 40, 40}, "Red");
+  tinted.color = {1, 1, 1, 0.5f};  // half over black
+  DrawCommand turned = Command(DrawKind::FilledRect, {100, 100, 60, 60});
+  turned.color = {0, 1, 0, 1};
+  turned.rotation = 45;
+  RenderFrame frame;
+  frame.passes.push_back(Screen({Command(DrawKind::Sprite, {10, 10, 50, 30}, "Red"), tinted, turned}));
+  const Pixels pixels = DrawAndRead(frame);
+  ASSERT_TRUE(pixels.valid());
+  EXPECT_EQ(pixels.width(), 320);
+  EXPECT_TRUE(pixels.At(35, 25).Near(Parse("#ff0000")));
+  EXPECT_TRUE(pixels.At(65, 25).Near({0, 0, 0}));
+  EXPECT_TRUE(pixels.At(220, 40).Near({128, 0, 0}, 6));
+  // A square turned by 45 degrees leaves its corners empty and covers its middle.
+  EXPECT_TRUE(pixels.At(130, 130).Near({0, 255, 0}));
+  EXPECT_TRUE(pixels.At(102, 102).Near({0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, ANineSliceKeepsItsBorderWhateverItsSize) {
+  DrawCommand box = Command(DrawKind::NineSlice, {20, 20, 280, 100}, "Frame");
+  for (float& b : box.border) b = 16;  // drawn at twice the picture's scale
+  RenderFrame frame;
+  frame.passes.push_back(Screen({box}));
+  const Pixels pixels = DrawAndRead(frame);
+  const Rgb blue{0, 0, 255};
+  const Rgb white{255, 255, 255};
+  EXPECT_TRUE(pixels.At(27, 70).Near(blue));    // left edge, 7 px in
+  EXPECT_TRUE(pixels.At(292, 70).Near(blue));   // right edge
+  EXPECT_TRUE(pixels.At(160, 27).Near(blue));   // top edge
+  EXPECT_TRUE(pixels.At(160, 113).Near(blue));  // bottom edge
+  EXPECT_TRUE(pixels.At(40, 70).Near(white));   // 20 px in: the middle
+  EXPECT_TRUE(pixels.At(160, 70).Near(white));
+}
+
+TEST_F(SdlRendererTest, ACameraPictureIsDrawnWhereTheScreenShowsIt) {
+  DrawPass world;
+  world.target = 1;
+  world.width = 64;
+  world.height = 64;
+  world.clearColor = {0, 0, 1, 1};
+  world.commands.push_back(Command(DrawKind::Sprite, {0, 0, 32, 64}, "Red"));
+  DrawCommand picture = Command(DrawKind::TargetPicture, {100, 50, 128, 128});
+  picture.target = 1;
+  RenderFrame frame;
+  frame.passes.push_back(world);
+  frame.passes.push_back(Screen({picture}));
+  const Pixels pixels = DrawAndRead(frame);
+  EXPECT_TRUE(pixels.At(130, 110).Near({255, 0, 0}));  // left half of the picture
+  EXPECT_TRUE(pixels.At(200, 110).Near({0, 0, 255}));  // right half: the cleared world
+  EXPECT_TRUE(pixels.At(90, 110).Near({0, 0, 0}));     // beside it
+}
+
+TEST_F(SdlRendererTest, ChineseAndEnglishTextsDrawGlyphsWrappedAndAligned) {
+  struct Case {
+    const char* text;
+    TextAnchor alignment;
+  };
+  const Case cases[] = {{"生命可以在商店购买", TextAnchor::UpperLeft}, {"Lives can be bought", TextAnchor::LowerRight}};
+  for (const Case& c : cases) {
+    DrawCommand text = Command(DrawKind::Text, {20, 20, 120, 200}, c.text);
+    text.fontSize = 24;
+    text.alignment = c.alignment;
+    RenderFrame frame;
+    frame.passes.push_back(Screen({text}));
+    const Pixels pixels = DrawAndRead(frame);
+    const Rgb black{0, 0, 0};
+    // Too wide for one line: two lines, each with ink.
+    const bool upper = c.alignment == TextAnchor::UpperLeft;
+    const Rect firstLine = upper ? Rect(20, 20, 120, 28) : Rect(20, 164, 120, 28);
+    const Rect secondLine = upper ? Rect(20, 48, 120, 28) : Rect(20, 192, 120, 28);
+    EXPECT_GT(Marked(pixels, firstLine, black), 40) << c.text;
+    EXPECT_GT(Marked(pixels, secondLine, black), 40) << c.text;
+    // Nothing outside the label's rectangle, and the other end stays empty.
+    EXPECT_EQ(Marked(pixels, Rect(150, 0, 170, 240), black), 0) << c.text;
+    EXPECT_EQ(Marked(pixels, upper ? Rect(20, 120, 120, 100) : Rect(20, 20, 120, 100), black), 0) << c.text;
+  }
+}
+
+TEST_F(SdlRendererTest, TheFontHasAGlyphForEveryTextOfTheTranslationTable) {
+  std::ifstream in(ContentPath(LocalizationTable::kTableFile));
+  const nlohmann::json translations = nlohmann::json::parse(in);
+  int texts = 0;
+  for (const auto& term : translations["terms"]) {
+    for (const char* language : {"Chinese", "English"}) {
+      if (!term.contains(language)) continue;
+      const std::string text = term[language].get<std::string>();
+      EXPECT_TRUE(renderer->text().CoversText(text)) << language << ": " << text;
+      ++texts;
+    }
+  }
+  EXPECT_GT(texts, 100);
+  EXPECT_FALSE(renderer->text().CoversText("\xF0\x9F\x80\x80"));  // a mahjong tile: no glyph
+}
+
+TEST_F(SdlRendererTest, AMissingFontOrABrokenPictureIsNamed) {
+  try {
+    SdlRenderer broken(window.renderer(), table, folder.path() / "no-font.ttc");
+    ADD_FAILURE() << "a missing font was taken";
+  } catch (const FontError& error) {
+    EXPECT_NE(std::string(error.what()).find("no-font.ttc"), std::string::npos) << error.what();
+  }
+  std::ofstream(folder.path() / "broken.svg") << "this is no picture";
+  std::ofstream(folder.path() / "broken.json") << R"({"version": 1, "sprites": {"Broken": {"file": "broken.svg"}}})";
+  auto brokenTable = std::make_shared<SpriteTable>(SpriteTable::Load(folder.path() / "broken.json"));
+  SpriteTextures textures(window.renderer(), brokenTable);
+  try {
+    textures.PreloadAll();
+    ADD_FAILURE() << "a broken picture was taken";
+  } catch (const SpriteLoadError& error) {
+    EXPECT_NE(std::string(error.what()).find("broken.svg"), std::string::npos) << error.what();
+  }
+  // At draw time it is logged and draws nothing.
+  EXPECT_EQ(textures.Get("Broken", 10, 10), nullptr);
+}
+
+}  // namespace
+}  // namespace leapgrid
