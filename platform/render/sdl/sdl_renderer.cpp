@@ -20,6 +20,30 @@ void Tint(SDL_Texture* texture, const Color& color) {
 
 SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.width, r.height}; }
 
+// The plain copy where nothing turns or mirrors: the software renderer's
+// turning path is many times slower. Opaque pictures drawn untinted skip
+// blending.
+void Copy(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FRect dest, const DrawCommand& command, bool opaque) {
+  SDL_SetTextureBlendMode(texture, opaque && command.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (command.rotation == 0.0f && !command.flipX && !command.flipY) {
+    // Within a pixel of the texture's own size: copied unscaled, on whole
+    // pixels, which the software renderer does far faster.
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (std::fabs(dest.w - static_cast<float>(w)) < 1.0f && std::fabs(dest.h - static_cast<float>(h)) < 1.0f) {
+      dest = SDL_FRect{std::round(dest.x + (dest.w - static_cast<float>(w)) * 0.5f),
+                       std::round(dest.y + (dest.h - static_cast<float>(h)) * 0.5f), static_cast<float>(w),
+                       static_cast<float>(h)};
+    }
+    SDL_RenderCopyF(renderer, texture, nullptr, &dest);
+    return;
+  }
+  const SDL_FPoint centre{command.pivot.x, command.pivot.y};
+  const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer, texture, nullptr, &dest, command.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const SpriteTable> sprites,
@@ -91,12 +115,10 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
   const SDL_FRect dest = ToSdl(command.rect);
-  const SDL_FPoint centre{command.pivot.x, command.pivot.y};
-  const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
   switch (command.kind) {
     case DrawKind::FilledRect:
       Tint(white_, command.color);
-      SDL_RenderCopyExF(renderer_, white_, nullptr, &dest, command.rotation, &centre, SDL_FLIP_NONE);
+      Copy(renderer_, white_, dest, command, true);
       break;
     case DrawKind::Sprite:
     case DrawKind::NineSlice: {
@@ -118,8 +140,7 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
       if (command.kind == DrawKind::NineSlice && sprite->border) {
         DrawNineSlice(command, texture->texture, *texture, *sprite);
       } else {
-        SDL_RenderCopyExF(renderer_, texture->texture, nullptr, &dest, command.rotation, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        Copy(renderer_, texture->texture, dest, command, texture->opaque);
       }
       break;
     }
@@ -130,8 +151,8 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
       auto it = targets_.find(command.target);
       if (it == targets_.end() || !it->second.texture) break;
       Tint(it->second.texture, command.color);
-      SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &dest, command.rotation, &centre,
-                        static_cast<SDL_RendererFlip>(flip));
+      // A camera's picture is cleared opaque before the world is drawn on it.
+      Copy(renderer_, it->second.texture, dest, command, true);
       break;
     }
   }
@@ -170,6 +191,7 @@ void SdlRenderer::DrawNineSlice(const DrawCommand& command, SDL_Texture* texture
                          static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
       const SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
       if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) continue;
+      SDL_SetTextureBlendMode(texture, info.opaque && command.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopyF(renderer_, texture, &src, &dst);
     }
   }

@@ -88,6 +88,21 @@ void SpriteTextures::Rasterise(const SpriteInfo& info, Entry& entry, int width, 
   SDL_RWops* rw = SDL_RWFromConstMem(entry.svg.data(), static_cast<int>(entry.svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
+  bool opaque = false;
+  if (surface && SDL_LockSurface(surface) == 0) {
+    opaque = surface->format->BytesPerPixel == 4 && surface->format->Amask != 0;
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        if ((row[x] & mask) != mask) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+    SDL_UnlockSurface(surface);
+  }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     if (surface) SDL_FreeSurface(surface);
@@ -100,6 +115,7 @@ void SpriteTextures::Rasterise(const SpriteInfo& info, Entry& entry, int width, 
   entry.texture.texture = texture;
   entry.texture.width = surface->w;
   entry.texture.height = surface->h;
+  entry.texture.opaque = opaque;
   SDL_FreeSurface(surface);
 }
 

@@ -41,6 +41,7 @@ class SpriteTextures {
     int height = 0;
     float naturalWidth = 0.0f;  // the SVG's own size in user units
     float naturalHeight = 0.0f;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
   };
 
   SpriteTextures(SDL_Renderer* renderer, std::shared_ptr<const SpriteTable> sprites);
