@@ -7,6 +7,9 @@ namespace leapgrid {
 SdlWindow::SdlWindow(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // A software renderer draws into the window's own memory; without this SDL
+  // would show that memory through an OpenGL context it makes on the side.
+  if (settings.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     throw DisplayError(std::string("no display can be opened: ") + SDL_GetError());
   }
