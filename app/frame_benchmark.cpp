@@ -76,7 +76,7 @@ void BM_LevelFrame(benchmark::State& state) {
     std::ifstream in(ContentPath("levels/test/hazards.json"));
     const auto level = nlohmann::json::parse(in);
     auto map = std::make_shared<MapData>();
-    map->MapTildDatasFromStr(CompressString::GetDatasetByString(level["levelStr"].get<std::string>()));
+    map->MapTildDatasFromStr(CompressString::GetDatasetByString(level["levelStr"].get<std::string>(), UnpackLimit::kLevelGrid));
     if (GameObject* start = main.uiManager->startPanel.Get()) start->SetActive(false);
     main.mapGenerator->findMapData = map;
     main.gameControl->levelType = LevelType::Find;
