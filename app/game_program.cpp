@@ -98,7 +98,6 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     err << "leapgrid: " << error.what() << "\n";
     return 1;
   }
-  if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);
   // The system's language until the saved choice (or the command line) says otherwise.
   LocalizationTable::Main().SetCurrentLanguage(SystemLanguage());
 
@@ -157,7 +156,9 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       const size_t count = sprites->sprites().size();
       for (size_t i = 0; i < count; ++i) steps.push_back([&renderer] { renderer->textures().PreloadNext(); });
       steps.push_back([&engine] { LoadWavClips(engine.resources(), ContentPath("audio"), "audio"); });
-      load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&engine, &logoScene, &mainFrames, name, &renderer] {
+      load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&, name] {
+        // The data folder is first touched here, after everything else loaded.
+        if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);
         Scene& main = engine.CreateScene(name);
         engine.SetActiveScene(main);
         GameDataManager::ResetStore(PersistentDataPath());
