@@ -31,8 +31,12 @@ struct InputEvent {
     KeyDown,
     KeyUp,
     // Typed text, UTF-8; one event may carry several code points (a paste, an
-    // input method's composition).
+    // input method's committed composition).
     Text,
+    // What an input method (Chinese pinyin, say) is composing and has not
+    // committed yet; the whole composition each time, empty when it ends.
+    // The committed text follows as a Text event.
+    Composition,
   };
 
   Type type = Type::PointerMove;
@@ -58,6 +62,9 @@ struct InputEvent {
   static InputEvent KeyUp(KeyCode key) { return {Type::KeyUp, kMousePointerId, PointerButton::Left, {}, key, {}}; }
   static InputEvent Text(std::string text) {
     return {Type::Text, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text)};
+  }
+  static InputEvent Composition(std::string text) {
+    return {Type::Composition, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text)};
   }
 
   bool isPointer() const {

@@ -175,6 +175,7 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
     }
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::Text:
+    case InputEvent::Type::Composition:
       Execute<KeyInputHandler>(selected_.Get(), [&](KeyInputHandler& h) { h.OnKeyInput(e); });
       return;
     case InputEvent::Type::KeyUp:

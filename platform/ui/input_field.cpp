@@ -132,8 +132,13 @@ std::string InputField::displayText() const {
 }
 
 void InputField::UpdateLabel() {
-  if (Text* label = textComponent_.Get()) label->SetText(displayText());
-  if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
+  std::string shown = displayText();
+  if (!composition_.empty()) {
+    const std::string_view before = utf8::Left(shown, static_cast<size_t>(caret_));
+    shown = std::string(before) + composition_ + shown.substr(before.size());
+  }
+  if (Text* label = textComponent_.Get()) label->SetText(shown);
+  if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty() && composition_.empty());
 }
 
 void InputField::ActivateInputField() {
@@ -146,6 +151,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  composition_.clear();
   UpdateLabel();
   onEndEdit.Invoke(text_);
 }
@@ -185,7 +191,14 @@ void InputField::Erase(size_t position) {
 
 void InputField::OnKeyInput(const InputEvent& e) {
   if (!focused_) return;
+  if (e.type == InputEvent::Type::Composition) {
+    if (readOnly) return;
+    composition_ = e.text;
+    UpdateLabel();
+    return;
+  }
   if (e.type == InputEvent::Type::Text) {
+    composition_.clear();
     for (char32_t c : utf8::ToUtf32(e.text)) {
       if (!focused_) return;
       Insert(c);

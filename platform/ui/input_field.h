@@ -8,6 +8,10 @@
 // end), Backspace and Delete remove one character, the arrows, Home and End
 // move the caret. onValueChanged runs after every change, typed or set.
 //
+// An input method's composition (InputEvent::Composition) shows at the
+// caret while it lasts, without changing the text; the committed text
+// arrives as typed text.
+//
 // Characters are code points: characterLimit (0 = none) counts them, the
 // caret moves by them and Backspace removes one whole character, whatever
 // its length in UTF-8 bytes. The content type filters what may be entered
@@ -78,6 +82,8 @@ class InputField : public Selectable, public PointerClickHandler, public KeyInpu
   void SetCaretPosition(int position);
   // The text as the label shows it (masked for Password and Pin).
   std::string displayText() const;
+  // What an input method is composing now; empty when nothing.
+  const std::string& composition() const { return composition_; }
 
   // Starts editing (when interactable); Deactivate ends it with onEndEdit.
   void ActivateInputField();
@@ -114,6 +120,7 @@ class InputField : public Selectable, public PointerClickHandler, public KeyInpu
   Handle<Graphic> placeholder_;
   bool focused_ = false;
   int caret_ = 0;
+  std::string composition_;
 };
 
 }  // namespace leapgrid

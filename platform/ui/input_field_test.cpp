@@ -151,3 +151,36 @@ TEST_F(InputFieldTest, PasswordsAreShownMasked) {
 
 }  // namespace
 }  // namespace leapgrid
+
+namespace leapgrid {
+namespace {
+
+TEST_F(InputFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsCommitted) {
+  field->SetText("ab");
+  ASSERT_TRUE(ui.Click("Canvas/Input"));
+  ui.KeyPress(KeyCode::LeftArrow);
+  changes.clear();
+  const Text* label = field->textComponent();
+  auto compose = [this](const char* text) {
+    backend.Push(InputEvent::Composition(text));
+    Frame();
+  };
+  compose("n");
+  compose("ni");
+  EXPECT_EQ(label->text(), "anib");
+  EXPECT_EQ(field->text(), "ab");  // nothing typed yet
+  EXPECT_TRUE(changes.empty());
+  compose("");  // the input method's candidate chosen:
+  ui.Type("你");
+  EXPECT_EQ(field->text(), "a你b");
+  EXPECT_EQ(label->text(), "a你b");
+  EXPECT_TRUE(field->composition().empty());
+  // A composition left open when the field loses the focus goes with it.
+  compose("hao");
+  ui.KeyPress(KeyCode::Return);
+  EXPECT_EQ(label->text(), "a你b");
+  EXPECT_EQ(ends, std::vector<std::string>{"a你b"});
+}
+
+}  // namespace
+}  // namespace leapgrid

@@ -191,6 +191,9 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       queue_.push_back(InputEvent::Text(event.text.text));
       return;
+    case SDL_TEXTEDITING:
+      queue_.push_back(InputEvent::Composition(event.edit.text));
+      return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
         controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
