@@ -184,8 +184,11 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         sdlInput.PushScripted(script[nextScripted++], window->id(), window->width(), window->height());
       }
       sdlInput.PumpEvents(hooks);
-      sdlInput.SetWindowSize(window->width(), window->height(), renderer->screenWidth(), renderer->screenHeight());
-      fit.Apply(renderer->screenWidth(), renderer->screenHeight());
+      const Viewport screen = ScreenFit::ScreenIn(renderer->outputWidth(), renderer->outputHeight());
+      renderer->SetViewport(screen.x, screen.y, screen.width, screen.height);
+      sdlInput.SetWindowSize(window->width(), window->height(), renderer->outputWidth(), renderer->outputHeight());
+      sdlInput.SetViewport(screen.x, screen.y, screen.width, screen.height);
+      fit.Apply(screen.width, screen.height);
       if (screenshot) manualClock.Advance(kFrameSeconds);
       try {
         engine.Frame();

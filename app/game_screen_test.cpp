@@ -77,7 +77,9 @@ class GameScreenTest : public testing::GameFlowTest {
   }
   void Draw(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      fit.Apply(renderer->screenWidth(), renderer->screenHeight());
+      const Viewport screen = ScreenFit::ScreenIn(renderer->outputWidth(), renderer->outputHeight());
+      renderer->SetViewport(screen.x, screen.y, screen.width, screen.height);
+      fit.Apply(screen.width, screen.height);
       Frame();
     }
   }
@@ -105,7 +107,8 @@ class GameScreenTest : public testing::GameFlowTest {
     const Vector3 v = camera->WorldToViewportPoint(world);
     const float x = corners[0].x + v.x * (corners[3].x - corners[0].x);
     const float y = corners[0].y + v.y * (corners[1].y - corners[0].y);
-    return {x, static_cast<float>(renderer->screenHeight()) - y};
+    const Viewport screen = ScreenFit::ScreenIn(renderer->outputWidth(), renderer->outputHeight());
+    return {x + static_cast<float>(screen.x), static_cast<float>(screen.y + renderer->screenHeight()) - y};
   }
   Rgb At(const Pixels& pixels, Vector2 at) const {
     return pixels.At(static_cast<int>(at.x), static_cast<int>(at.y));
@@ -170,7 +173,8 @@ TEST_F(GameScreenTest, EveryTileKindShowsItsPictureAndTheCharacterIsWhereTheSimu
 }
 
 TEST_F(GameScreenTest, TheLevelPictureIsSquareAndCentredAtEveryWindowSize) {
-  const std::pair<int, int> sizes[] = {{540, 960}, {720, 1280}, {960, 540}, {600, 1200}, {800, 800}};
+  // Phone-shaped, larger, a wide desktop window, a tall one and a square.
+  const std::pair<int, int> sizes[] = {{540, 960}, {720, 1280}, {960, 540}, {400, 1200}, {800, 800}};
   for (const auto& [width, height] : sizes) {
     Open(width, height);
     if (!player()) Play(SmallLevel());
@@ -223,7 +227,7 @@ TEST_F(GameScreenTest, AJumpFromEveryDeviceArrivesInTheSameFixedStep) {
     Play(SmallLevel());
     control->PlayerStart();
     Draw(12);
-    sdl.SetWindowSize(window->width(), window->height(), renderer->screenWidth(), renderer->screenHeight());
+    sdl.SetWindowSize(window->width(), window->height(), renderer->outputWidth(), renderer->outputHeight());
     sdl.PushScripted(device.input, window->id(), window->width(), window->height());
     sdl.PumpEvents({});
     std::vector<InputEvent> events;

@@ -117,14 +117,26 @@ void SdlInput::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, 
   pixelHeight_ = pixelHeight > 0 ? pixelHeight : windowHeight_;
 }
 
+void SdlInput::SetViewport(int x, int y, int width, int height) {
+  viewportX_ = x;
+  viewportY_ = y;
+  viewportWidth_ = width > 0 && height > 0 ? width : 0;
+  viewportHeight_ = width > 0 && height > 0 ? height : 0;
+}
+
+Vector2 SdlInput::FromPixels(float x, float y) const {
+  const float height = static_cast<float>(viewportWidth_ > 0 ? viewportHeight_ : pixelHeight_);
+  return {x - static_cast<float>(viewportX_), height - (y - static_cast<float>(viewportY_))};
+}
+
 Vector2 SdlInput::FromWindow(float x, float y) const {
   const float sx = static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_);
   const float sy = static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_);
-  return {x * sx, static_cast<float>(pixelHeight_) - y * sy};
+  return FromPixels(x * sx, y * sy);
 }
 
 Vector2 SdlInput::FromTouch(float x, float y) const {
-  return {x * static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_) * (1.0f - y)};
+  return FromPixels(x * static_cast<float>(pixelWidth_), y * static_cast<float>(pixelHeight_));
 }
 
 int SdlInput::PointerForFinger(int64_t finger, bool create) {

@@ -3,9 +3,10 @@
 //
 // The program reads the SDL queue itself (it also handles window and quit
 // events) and hands every event to Handle; the engine's Input polls what was
-// gathered once per frame. Positions are reported in drawable pixels with
-// y up: window coordinates are scaled by the drawable/window ratio (high-DPI
-// screens) and flipped. Touches get pointer ids 0, 1, ... in the order their
+// gathered once per frame. Positions are reported in drawable pixels of the
+// game's viewport with y up: window coordinates are scaled by the
+// drawable/window ratio (high-DPI screens), moved to the viewport and
+// flipped. Touches get pointer ids 0, 1, ... in the order their
 // fingers went down; the mouse events SDL makes up from touches are dropped,
 // so one tap is one press. Key repeats are passed on only for editing keys.
 // Controllers are opened when plugged in and closed when pulled out.
@@ -33,6 +34,10 @@ class SdlInput final : public InputBackend {
 
   // Window size in points and drawable size in pixels.
   void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+  // The part of the drawable area the game's screen covers (pixels from the
+  // top left); positions are reported from its bottom-left corner. A width
+  // of 0 is the whole area.
+  void SetViewport(int x, int y, int width, int height);
   // Takes one SDL event; events that are no input are ignored.
   void Handle(const SDL_Event& event);
 
@@ -57,6 +62,7 @@ class SdlInput final : public InputBackend {
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
  private:
+  Vector2 FromPixels(float x, float y) const;
   Vector2 FromWindow(float x, float y) const;
   Vector2 FromTouch(float x, float y) const;
   int PointerForFinger(int64_t finger, bool create);
@@ -66,6 +72,10 @@ class SdlInput final : public InputBackend {
   int windowHeight_ = 1;
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
+  int viewportX_ = 0;
+  int viewportY_ = 0;
+  int viewportWidth_ = 0;
+  int viewportHeight_ = 0;
   std::map<int64_t, int> fingers_;
   std::map<int32_t, _SDL_GameController*> controllers_;
 };

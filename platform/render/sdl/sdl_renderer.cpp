@@ -61,18 +61,27 @@ SdlRenderer::~SdlRenderer() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
-int SdlRenderer::screenWidth() const {
+int SdlRenderer::outputWidth() const {
   int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, &w, nullptr);
   return w;
 }
 
-int SdlRenderer::screenHeight() const {
-  int w = 0;
+int SdlRenderer::outputHeight() const {
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, nullptr, &h);
   return h;
+}
+
+int SdlRenderer::screenWidth() const { return viewportWidth_ > 0 ? viewportWidth_ : outputWidth(); }
+
+int SdlRenderer::screenHeight() const { return viewportWidth_ > 0 ? viewportHeight_ : outputHeight(); }
+
+void SdlRenderer::SetViewport(int x, int y, int width, int height) {
+  viewportX_ = x;
+  viewportY_ = y;
+  viewportWidth_ = width > 0 && height > 0 ? width : 0;
+  viewportHeight_ = width > 0 && height > 0 ? height : 0;
 }
 
 SDL_Texture* SdlRenderer::Target(int id, int width, int height) {
@@ -97,9 +106,14 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_Texture* target = pass.target == kScreenTarget ? nullptr : Target(pass.target, pass.width, pass.height);
     if (pass.target != kScreenTarget && !target) continue;
     SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Channel(pass.clearColor.r), Channel(pass.clearColor.g),
                            Channel(pass.clearColor.b), Channel(pass.clearColor.a));
     SDL_RenderClear(renderer_);
+    if (!target && viewportWidth_ > 0) {
+      const SDL_Rect viewport{viewportX_, viewportY_, viewportWidth_, viewportHeight_};
+      SDL_RenderSetViewport(renderer_, &viewport);
+    }
     for (const DrawCommand& command : pass.commands) DrawCommandNow(command);
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -199,8 +213,9 @@ void SdlRenderer::DrawNineSlice(const DrawCommand& command, SDL_Texture* texture
 
 SDL_Surface* SdlRenderer::ReadScreen() const {
   SDL_SetRenderTarget(renderer_, nullptr);
-  const int w = screenWidth();
-  const int h = screenHeight();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const int w = outputWidth();
+  const int h = outputHeight();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {

@@ -31,8 +31,15 @@ class SdlRenderer final : public RenderBackend {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  // The screen the game draws on: the viewport when one is set, else the
+  // whole drawable area of the window.
   int screenWidth() const override;
   int screenHeight() const override;
+  // Draws the screen into this part of the window (drawable pixels from the
+  // top left); the rest stays black. A width of 0 uses the whole window.
+  void SetViewport(int x, int y, int width, int height);
+  int outputWidth() const;
+  int outputHeight() const;
   void Draw(const RenderFrame& frame) override;
 
   // The screen as last drawn, RGBA32; the caller frees it. Null on failure.
@@ -60,6 +67,10 @@ class SdlRenderer final : public RenderBackend {
     int height = 0;
   };
   std::map<int, TargetTexture> targets_;
+  int viewportX_ = 0;
+  int viewportY_ = 0;
+  int viewportWidth_ = 0;
+  int viewportHeight_ = 0;
 };
 
 }  // namespace leapgrid
