@@ -1,5 +1,10 @@
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "platform/services/content_root.h"
 #include "services/app/commands.h"
 #include "services/levels/level_admin.h"
 
@@ -23,7 +28,7 @@ CLI::App* IdCommand(CLI::App& parent, const char* name, const char* help, IdOpti
 }  // namespace
 
 void AddLevelCommands(CLI::App& app) {
-  CLI::App* level = app.add_subcommand("level", "Show or remove a level, or set its weight");
+  CLI::App* level = app.add_subcommand("level", "Show or remove a level, set its weight, or fill the store for a load test");
   level->require_subcommand(1);
   auto show = std::make_shared<IdOptions>();
   IdCommand(*level, "show", "Print a level's stored columns and grid as JSON", *show)->callback([show] {
@@ -37,6 +42,17 @@ void AddLevelCommands(CLI::App& app) {
   CLI::App* weightCommand = IdCommand(*level, "weight", "Set a level's weight (get_levels_of_creator?weight=N)", *weight);
   weightCommand->add_option("weight", weight->value, "Weight")->required();
   weightCommand->callback([weight] { levels::SetLevelWeight(*weight->storage.Open(), weight->id, weight->value); });
+
+  auto fill = std::make_shared<IdOptions>();
+  CLI::App* fillCommand =
+      level->add_subcommand("fill", "Add COUNT synthetic copies of a test level (for load tests and benchmarks)");
+  fillCommand->add_option("count", fill->value, "How many levels")->required()->check(CLI::PositiveNumber);
+  fill->storage.AddTo(*fillCommand);
+  fillCommand->callback([fill] {
+    std::ifstream in(ContentPath("levels/test/hazards.json"));
+    const nlohmann::json golden = nlohmann::json::parse(in);
+    levels::FillSyntheticLevels(*fill->storage.Open(), fill->value, golden.at("levelStr"), golden.at("record"));
+  });
 
   CLI::App* comment = app.add_subcommand("comment", "Remove a comment");
   comment->require_subcommand(1);

@@ -37,7 +37,7 @@ std::thread StopOnSignal(ListenerRegistry& registry) {
   return std::thread([signals, &registry] {
     int received = 0;
     sigwait(&signals, &received);
-    service_log::Info(fmt::format("signal {}: stopping", received));
+    service_log::Notice(fmt::format("signal {}: stopping", received));
     registry.Stop();
   });
 }
@@ -53,13 +53,13 @@ void Serve(const ServeOptions& options) {
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
   // The backend and statistics listeners register here the same way once they exist.
-  service_log::Info(fmt::format("backend (port {}) and statistics (port {}) are not part of this build yet",
+  service_log::Notice(fmt::format("backend (port {}) and statistics (port {}) are not part of this build yet",
                                 options.backendPort, options.statsPort));
   std::thread signals = StopOnSignal(registry);
   registry.Start();
   registry.Wait();
   signals.join();
-  service_log::Info("stopped");
+  service_log::Notice("stopped");
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void AddServeCommand(CLI::App& app) {
   serve->add_option("--max-levels-per-creator", options->maxLevelsPerCreator, "Levels one creator may upload")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  serve->add_flag("--quiet", options->quiet, "Log only warnings and errors");
+  serve->add_flag("--quiet", options->quiet, "No line per request (start, stop, warnings and errors only)");
   serve->callback([options] { Serve(*options); });
 }
 

@@ -30,6 +30,7 @@ void Write(const char* level, std::string_view text) {
 
 }  // namespace
 
+void Notice(std::string_view text) { Write("NOTE", text); }
 void Info(std::string_view text) {
   if (!quiet) Write("INFO", text);
 }

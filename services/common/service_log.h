@@ -7,10 +7,13 @@
 
 namespace leapgrid::services::service_log {
 
+// Start, stop and where the listeners are: written even when quiet.
+void Notice(std::string_view text);
+// One line per request and other detail.
 void Info(std::string_view text);
 void Warn(std::string_view text);
 void Error(std::string_view text);
-// Quiet: only warnings and errors (the tests' default is every line).
+// Quiet: no Info lines.
 void SetQuiet(bool quiet);
 
 }  // namespace leapgrid::services::service_log

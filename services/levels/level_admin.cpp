@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "level/compress_string.h"
+#include "platform/base/date_time.h"
 #include "services/common/text_rules.h"
 #include "services/levels/level_limits.h"
 
@@ -126,6 +128,39 @@ void SetLevelWeight(Database& database, int64_t id, int64_t weight) {
   database.Write([&](Session& session) {
     if (session.Execute("UPDATE levels SET weight = ? WHERE id = ?", {weight, id}) == 0) {
       throw std::runtime_error(fmt::format("there is no level {}", id));
+    }
+  });
+}
+
+void FillSyntheticLevels(Database& database, int64_t count, const std::string& levelStr, const std::string& record) {
+  constexpr int64_t kCreators = 1000;
+  constexpr int64_t kBatch = 10'000;
+  const int64_t now = DateTime::UtcNow().Ticks();
+  int64_t first = 0;
+  database.Read([&](Session& session) { first = session.Query("SELECT COALESCE(MAX(id), 0) FROM levels").Int(0, 0); });
+  for (int64_t done = 0; done < count;) {
+    const int64_t batch = std::min(kBatch, count - done);
+    database.Write([&](Session& session) {
+      for (int64_t i = 0; i < batch; ++i) {
+        const int64_t n = first + done + i + 1;
+        session.Execute(
+            "INSERT INTO levels (title, level_str, grid_hash, creator, creator_id, creat_time, upload_time, "
+            "modify_time, record, verified_steps) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+            {fmt::format("Level {}", n), levelStr, fmt::format("synthetic-{}", n), fmt::format("Maker {}", n % kCreators),
+             fmt::format("maker{}", n % kCreators), now, now, now, record});
+      }
+    });
+    done += batch;
+  }
+  database.Write([&](Session& session) {
+    for (int64_t c = 0; c < kCreators; ++c) {
+      const std::string id = fmt::format("maker{}", c);
+      session.Execute(
+          "INSERT INTO creators (creator_id, creator, modify_time) VALUES (?, ?, ?) ON CONFLICT (creator_id) DO NOTHING",
+          {id, fmt::format("Maker {}", c), now});
+      session.Execute("UPDATE creators SET level_count = (SELECT COUNT(*) FROM levels WHERE creator_id = ?) "
+                      "WHERE creator_id = ?",
+                      {id, id});
     }
   });
 }

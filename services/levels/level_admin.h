@@ -35,6 +35,11 @@ nlohmann::ordered_json ListCollections(Database& database);
 void RemoveLevel(Database& database, int64_t id);
 void RemoveComment(Database& database, int64_t id);
 void SetLevelWeight(Database& database, int64_t id, int64_t weight);
+// Adds `count` copies of one level (distinct digests, so they pass as distinct
+// levels), spread over 1,000 creators: a large store for load tests and
+// benchmarks. `levelStr` and `record` are stored as given, unchecked.
+void FillSyntheticLevels(Database& database, int64_t count, const std::string& levelStr, const std::string& record);
+
 // Every stored column of the level, its grid text and its comment count.
 nlohmann::ordered_json ShowLevel(Database& database, int64_t id);
 

@@ -227,7 +227,9 @@ class LevelServer {
     RequireText(upload.Creator, kMaxName, false);
     RequireText(upload.Title, kMaxTitle, false);
     if (!store_.UploadAllowed(sender, now)) throw WireError(codes::kTooManyRequests);
-    const VerifiedLevel verified = verifier_.Verify(upload.LevelStr, upload.Record);
+    CheckedGrid grid = CheckLevelStr(upload.LevelStr);
+    if (store_.GridTaken(grid.gridHash, upload.Id)) throw WireError(codes::kLevelStrRepeated);
+    const VerifiedLevel verified = verifier_.Verify(std::move(grid), upload.Record);
     return Ok(store_.AddLevel(upload, verified, sender, now));
   }
 

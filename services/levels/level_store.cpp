@@ -265,6 +265,14 @@ bool LevelStore::UploadAllowed(const Sender& sender, DateTime now) const {
   return allowed;
 }
 
+bool LevelStore::GridTaken(const std::string& gridHash, int32_t ownId) const {
+  bool taken = false;
+  database_.Read([&](Session& session) {
+    taken = !session.Query("SELECT 1 FROM levels WHERE grid_hash = ? AND id <> ?", {gridHash, int64_t{ownId}}).empty();
+  });
+  return taken;
+}
+
 Json LevelStore::AddLevel(const NetLevelData& upload, const VerifiedLevel& verified, const Sender& sender,
                           DateTime now) {
   const std::string creatorId = upload.CreatorId.value_or("");

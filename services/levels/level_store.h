@@ -55,8 +55,10 @@ class LevelStore {
   // sender's own level (its Id). Throws WireError: kCreatorIdVerifyFailed,
   // kMaxLevelCount, kLevelStrRepeated, kTooManyRequests.
   Json AddLevel(const NetLevelData& upload, const VerifiedLevel& verified, const Sender& sender, DateTime now);
-  // True when one more upload fits the sender's throttle (checked before the costly verification).
+  // Checked before the costly verification: one more upload fits the
+  // sender's throttle; another level than `ownId` already has the grid.
   bool UploadAllowed(const Sender& sender, DateTime now) const;
+  bool GridTaken(const std::string& gridHash, int32_t ownId) const;
 
   // The sender's vote moves by `change` and stays within -1..1. False: no such level.
   bool AddLike(int32_t levelId, int32_t change, const Sender& sender, DateTime now);

@@ -86,8 +86,7 @@ CheckedGrid CheckLevelStr(std::string_view levelStr) {
 
 LevelVerifier::LevelVerifier(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {}
 
-VerifiedLevel LevelVerifier::Verify(std::string_view levelStr, std::string_view record) const {
-  CheckedGrid grid = CheckLevelStr(levelStr);
+VerifiedLevel LevelVerifier::Verify(CheckedGrid grid, std::string_view record) const {
   VerifiedLevel verified;
   verified.ticks = ParseRecord(record);
   MapData level;

@@ -45,9 +45,9 @@ class LevelVerifier {
   // `contentRoot` holds the tile catalogue the simulation builds from.
   explicit LevelVerifier(std::filesystem::path contentRoot);
 
-  // Throws WireError: kLevelStrError for the level, kRecordVerifyFailed for
-  // a record that does not parse or does not win.
-  VerifiedLevel Verify(std::string_view levelStr, std::string_view record) const;
+  // Plays `record` on the checked grid (CheckLevelStr). Throws
+  // WireError(kRecordVerifyFailed) for a record that does not parse or does not win.
+  VerifiedLevel Verify(CheckedGrid grid, std::string_view record) const;
 
  private:
   std::filesystem::path contentRoot_;

@@ -145,7 +145,8 @@ class PostgresConnection {
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    const std::string_view code = state ? state : "";
+    // Copied: the field lives in the result, which is cleared below.
+    const std::string code = state ? state : "";
     const std::string message = fmt::format("{} ({})", PQresultErrorMessage(result), sql);
     PQclear(result);
     if (code == kSerializationFailure || code == kDeadlock) throw RetryableError(message);
