@@ -13,7 +13,10 @@ namespace {
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr time_t kIdleKeepAliveSeconds = 5;
-constexpr size_t kWorkerThreads = 16;
+// A keep-alive connection holds its worker thread while it lasts, so there
+// are enough workers for a few hundred open connections.
+constexpr size_t kWorkerThreads = 256;
+constexpr size_t kRequestsPerConnection = 10'000;
 
 }  // namespace
 
@@ -41,6 +44,9 @@ void ListenerRegistry::Start() {
     server->set_read_timeout(kReadTimeoutSeconds);
     server->set_write_timeout(kWriteTimeoutSeconds);
     server->set_keep_alive_timeout(kIdleKeepAliveSeconds);
+    server->set_keep_alive_max_count(kRequestsPerConnection);
+    // Small answers must not wait for the peer's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     const std::string name = spec.name;
     server->set_logger([name](const httplib::Request& request, const httplib::Response& response) {
       service_log::Info(fmt::format("{} {} {} {}", name, request.method, request.path, response.status));

@@ -140,10 +140,11 @@ LevelStore::LevelStore(Database& database, int64_t maxLevelsPerCreator)
 Json LevelStore::RandomLevels() const {
   Json list = Json::array();
   database_.Read([&](Session& session) {
-    const Rows bounds = session.Query("SELECT MIN(id), MAX(id) FROM levels");
-    if (bounds.IsNull(0, 0)) return;
-    const int64_t low = bounds.Int(0, 0);
-    const int64_t high = bounds.Int(0, 1);
+    // Two queries: each alone is one index lookup, together they would scan the table.
+    const Rows lowest = session.Query("SELECT MIN(id) FROM levels");
+    if (lowest.IsNull(0, 0)) return;
+    const int64_t low = lowest.Int(0, 0);
+    const int64_t high = session.Query("SELECT MAX(id) FROM levels").Int(0, 0);
     std::vector<size_t> order;
     Rows picked;
     if (high - low + 1 <= 4 * kRandomLevels) {

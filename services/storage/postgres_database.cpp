@@ -13,7 +13,7 @@ namespace leapgrid::services {
 
 namespace {
 
-constexpr size_t kConnections = 8;
+constexpr size_t kConnections = 16;
 // Serializable writes that lose a race are run again after a short random pause.
 constexpr int kWriteAttempts = 30;
 // Column type ids of PostgreSQL's catalogue (pg_type.h): these read as integers.

@@ -9,7 +9,11 @@ namespace leapgrid::services {
 
 namespace {
 
-constexpr size_t kConnections = 8;
+// Readers (the one writer has its own). Few: more would only crowd the
+// processor and starve the writer, which every write waits for. Each has a
+// small page cache; the operating system caches the file for all of them.
+constexpr size_t kConnections = 12;
+constexpr const char* kPageCache = "PRAGMA cache_size=-1024";
 constexpr int kBusyMilliseconds = 10'000;
 
 }  // namespace
@@ -27,6 +31,7 @@ class SqliteConnection {
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
+    Exec(kPageCache);
   }
   ~SqliteConnection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -145,24 +150,33 @@ SqliteDatabase::SqliteDatabase(std::string file)
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-void SqliteDatabase::Read(const Work& work) { Run("BEGIN", work); }
+// SQLite has one writer at a time, so this process writes through one
+// connection of its own, queued on a mutex: SQLite's busy wait sleeps in
+// growing steps, and writers waiting among readers for a pooled connection
+// would starve. IMMEDIATE takes the write lock at once, so a writer of
+// another process never deadlocks with this one on an upgrade from a read.
+void SqliteDatabase::Write(const Work& work) {
+  std::lock_guard lock(writeMutex_);
+  if (!writer_) writer_ = std::make_unique<SqliteConnection>(file_);
+  Run(*writer_, "BEGIN IMMEDIATE", work);
+}
 
-// IMMEDIATE takes the write lock at once, so two writers never deadlock on
-// an upgrade from a read.
-void SqliteDatabase::Write(const Work& work) { Run("BEGIN IMMEDIATE", work); }
-
-void SqliteDatabase::Run(const char* begin, const Work& work) {
+void SqliteDatabase::Read(const Work& work) {
   auto connection = pool_.Acquire();
-  connection->Exec(begin);
+  Run(*connection, "BEGIN", work);
+}
+
+void SqliteDatabase::Run(SqliteConnection& connection, const char* begin, const Work& work) {
+  connection.Exec(begin);
   try {
-    SqliteSession session(*connection);
+    SqliteSession session(connection);
     work(session);
-    connection->Exec("COMMIT");
+    connection.Exec("COMMIT");
   } catch (...) {
+    // A failed rollback leaves SQLite's own automatic rollback in place.
     try {
-      connection->Exec("ROLLBACK");
+      connection.Exec("ROLLBACK");
     } catch (const DatabaseError&) {
-      connection.Discard();
     }
     throw;
   }

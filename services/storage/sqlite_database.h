@@ -3,6 +3,8 @@
 // per connection.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "services/storage/connection_pool.h"
@@ -24,9 +26,11 @@ class SqliteDatabase : public Database {
   void ResetIds(std::string_view) override {}
 
  private:
-  void Run(const char* begin, const Work& work);
+  void Run(SqliteConnection& connection, const char* begin, const Work& work);
 
   std::string file_;
+  std::mutex writeMutex_;
+  std::unique_ptr<SqliteConnection> writer_;
   ConnectionPool<SqliteConnection> pool_;
 };
 

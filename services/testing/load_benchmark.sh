@@ -56,8 +56,10 @@ done
 mkdir -p "$folder/static"
 curl -s "http://127.0.0.1:$port/get_random_levels" >"$folder/static/get_random_levels"
 curl -s "http://127.0.0.1:$port/get_level_by_id?id=1" >"$folder/static/get_level_by_id"
-nginx_port=$(free_port)
-cat >"$folder/nginx.conf" <<CONF
+# A free port; a start that still loses the race to another program tries again.
+for attempt in 1 2 3 4 5; do
+  nginx_port=$(free_port)
+  cat >"$folder/nginx.conf" <<CONF
 worker_processes 4;
 pid $folder/nginx.pid;
 error_log $folder/nginx.error.log;
@@ -72,9 +74,13 @@ http {
   }
 }
 CONF
-nginx -p "$folder" -c "$folder/nginx.conf" -g 'daemon off;' &
-nginx_pid=$!
-sleep 0.5
+  nginx -p "$folder" -c "$folder/nginx.conf" -g 'daemon off;' 2>>"$folder/nginx.start.log" &
+  nginx_pid=$!
+  sleep 0.5
+  if curl -sf -o /dev/null "http://127.0.0.1:$nginx_port/get_time_missing" || kill -0 "$nginx_pid" 2>/dev/null; then break; fi
+  nginx_pid=
+done
+[ -n "$nginx_pid" ] || { cat "$folder/nginx.start.log"; echo "nginx did not start"; exit 1; }
 
 cat >"$folder/random_id.lua" <<LUA
 math.randomseed(os.time())
