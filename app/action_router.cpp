@@ -13,6 +13,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
@@ -79,13 +81,64 @@ bool ActionRouter::textFieldFocused() const {
 
 void ActionRouter::RunFrame() {
   const Input* input = Input::Of(*engine_);
-  if (!input || textFieldFocused()) return;
-  const bool shift = input->GetKey(KeyCode::LeftShift) || input->GetKey(KeyCode::RightShift);
-  for (const InputEvent& event : input->events()) {
-    if (event.type != InputEvent::Type::KeyDown) continue;
-    for (InputAction action : ActionsFor(event.key, shift)) {
-      if (Perform(action)) break;
+  if (input && !textFieldFocused()) {
+    const bool shift = input->GetKey(KeyCode::LeftShift) || input->GetKey(KeyCode::RightShift);
+    for (const InputEvent& event : input->events()) {
+      if (event.type == InputEvent::Type::PointerDown && event.pointerId != kActionPointerId) keyFocus_ = false;
+      if (event.type != InputEvent::Type::KeyDown) continue;
+      for (InputAction action : ActionsFor(event.key, shift)) {
+        if (Perform(action)) break;
+      }
     }
+  }
+  PlaceFocusFrame();
+}
+
+void ActionRouter::PlaceFocusFrame() {
+  const EventSystem* events = EventSystem::current();
+  GameObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+  auto* rect = focused && keyFocus_ && focused->activeInHierarchy() ? focused->GetComponent<RectTransform>() : nullptr;
+  GameObject* frame = frame_.Get();
+  if (!rect) {
+    if (frame) frame->SetActive(false);
+    return;
+  }
+  if (!frame || &frame->scene() != &focused->scene()) {
+    // An overlay canvas in screen pixels, above every other canvas.
+    Scene& scene = focused->scene();
+    frame = &CreateUiObject(scene, "FocusFrame", nullptr, {100.0f, 100.0f});
+    Canvas& canvas = frame->AddComponent<Canvas>();
+    canvas.SetSortingOrder(1000);
+    for (const char* side : {"Left", "Right", "Top", "Bottom"}) {
+      GameObject& bar = CreateUiObject(scene, side, &frame->transform(), {1.0f, 1.0f});
+      RectTransform& r = RectOf(bar);
+      r.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+      r.SetPivot({0.0f, 0.0f});
+      Image& image = bar.AddComponent<Image>();
+      image.SetColor(Color(1.0f, 0.85f, 0.2f, 1.0f));
+      image.SetRaycastTarget(false);
+    }
+    frame_ = frame->handle();
+  }
+  frame->SetActive(true);
+  const Canvas* canvas = FindCanvas(*focused);
+  const Camera* camera = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+  const auto corners = rect->GetWorldCorners();
+  const Vector2 low = RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+  const Vector2 high = RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+  const float w = kFocusFrameWidth;
+  const Vector2 size = high - low;
+  const struct {
+    Vector2 at;
+    Vector2 size;
+  } bars[] = {{{low.x - w, low.y - w}, {w, size.y + 2 * w}},
+              {{high.x, low.y - w}, {w, size.y + 2 * w}},
+              {{low.x, high.y}, {size.x, w}},
+              {{low.x, low.y - w}, {size.x, w}}};
+  for (int i = 0; i < 4; ++i) {
+    RectTransform& bar = RectOf(frame->transform().GetChild(i)->gameObject());
+    bar.SetAnchoredPosition(bars[i].at);
+    bar.SetSizeDelta(bars[i].size);
   }
 }
 
@@ -174,6 +227,7 @@ bool ActionRouter::MoveFocus(InputAction action) {
       if (above || (level && centres[i].x < centres[first].x)) first = i;
     }
     events->SetSelectedGameObject(buttons[first]);
+    keyFocus_ = true;
     return true;
   }
   const size_t from = static_cast<size_t>(current - buttons.begin());
@@ -189,6 +243,7 @@ bool ActionRouter::MoveFocus(InputAction action) {
     const size_t n = order.size();
     const size_t to = action == InputAction::FocusNext ? (at + 1) % n : (at + n - 1) % n;
     events->SetSelectedGameObject(buttons[order[to]]);
+    keyFocus_ = true;
     return true;
   }
   Vector2 direction;
@@ -212,6 +267,7 @@ bool ActionRouter::MoveFocus(InputAction action) {
   }
   if (best == from) return false;
   events->SetSelectedGameObject(buttons[best]);
+  keyFocus_ = true;
   return true;
 }
 

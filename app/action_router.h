@@ -15,11 +15,13 @@
 // (a tip, the touch lock) nothing happens. Runs in the frame's input stage
 // right after the event system, so a key's jump reaches the same fixed step
 // as a tap in the same frame. While a text field has the focus its keys are
-// its own.
+// its own. A button focused by keys or a controller wears a frame (on a
+// canvas of its own, above everything) until a pointer is used again.
 #pragma once
 
 #include "platform/base/vector.h"
 #include "platform/core/engine.h"
+#include "platform/core/handle.h"
 #include "platform/input/input_action.h"
 
 namespace leapgrid {
@@ -45,12 +47,18 @@ class ActionRouter {
 
  private:
   void RunFrame();
+  void PlaceFocusFrame();
   bool Press(GameObject& target);
   bool MoveFocus(InputAction action);
   GameObject* TopTipButton(bool positive) const;
 
   Engine* engine_;
   Engine::SystemId system_{};
+  bool keyFocus_ = false;  // the focus was last moved by keys, not a pointer
+  ObjectHandle frame_;     // the focus frame's canvas
 };
+
+// The focus frame: its colour and thickness in screen pixels.
+inline constexpr float kFocusFrameWidth = 4.0f;
 
 }  // namespace leapgrid
