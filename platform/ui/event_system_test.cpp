@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_raycast.h"
 #include "platform/ui/ui_test_fixture.h"
@@ -133,6 +134,17 @@ TEST_F(EventSystemTest, AFullScreenBlockerTakesEveryPressAndLaterCanvasesLieOnTo
   EXPECT_EQ(TopAt({120, 120}), "Tip");
   top.SetSortingOrder(-1);
   EXPECT_EQ(TopAt({120, 120}), "Button");
+}
+
+TEST_F(EventSystemTest, AMaskedPartOfAListIsNotHit) {
+  // A list 100 high inside a frame 50 high: its lower half is cut away.
+  GameObject& frame = Box("Frame", {0, 100}, {200, 50});
+  frame.AddComponent<RectMask2D>();
+  Box("List", {0, -50}, {200, 100}, &frame);
+  EXPECT_EQ(TopAt({100, 120}), "List");
+  EXPECT_EQ(TopAt({100, 75}), "-");
+  frame.GetComponent<RectMask2D>()->SetEnabled(false);
+  EXPECT_EQ(TopAt({100, 75}), "List");
 }
 
 TEST_F(EventSystemTest, ACameraCanvasCoversTheCameraViewAndIsHitThroughIt) {

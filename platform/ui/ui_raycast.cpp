@@ -8,6 +8,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
 
 namespace leapgrid {
@@ -21,6 +23,17 @@ void Collect(const GameObject& o, std::vector<Graphic*>& out) {
   }
   const Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), out);
+}
+
+// False when a RectMask2D above the graphic cuts the point away.
+bool InsideMasks(const Graphic& graphic, Vector2 screenPoint, const Camera* camera) {
+  for (const Transform* t = graphic.transform().parent(); t; t = t->parent()) {
+    const RectMask2D* mask = t->gameObject().GetComponent<RectMask2D>();
+    if (!mask || !mask->isActiveAndEnabled()) continue;
+    const auto* rect = t->gameObject().GetComponent<RectTransform>();
+    if (rect && !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -42,6 +55,7 @@ void RaycastAll(Engine& engine, Vector2 screenPoint, std::vector<RaycastResult>&
     for (Graphic* g : graphics) {
       if (!g->raycastTarget() || !g->Raycast(screenPoint, camera)) continue;
       if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
+      if (!InsideMasks(*g, screenPoint, camera)) continue;
       RaycastResult hit;
       hit.gameObject = &g->gameObject();
       hit.graphic = g;

@@ -14,7 +14,8 @@ class Engine;
 class Graphic;
 
 // Every graphic hit at `screenPoint` (see graphic.h for what counts) on every
-// root canvas of `engine`, top-most first. Lays the canvases out first.
+// root canvas of `engine`, top-most first; a graphic is not hit where a
+// RectMask2D above it cuts it away. Lays the canvases out first.
 void RaycastAll(Engine& engine, Vector2 screenPoint, std::vector<RaycastResult>& out);
 
 // The active, enabled graphics of a root canvas's tree, bottom-most first.
