@@ -79,6 +79,19 @@ bool ActionRouter::textFieldFocused() const {
   return selected && selected->GetComponent<InputField>() != nullptr;
 }
 
+Rect ActionRouter::textFieldArea() const {
+  if (!textFieldFocused()) return {};
+  GameObject* field = EventSystem::current()->currentSelectedGameObject();
+  auto* rect = field->GetComponent<RectTransform>();
+  if (!rect) return {};
+  const Canvas* canvas = FindCanvas(*field);
+  const Camera* camera = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+  const auto corners = rect->GetWorldCorners();
+  const Vector2 low = RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+  const Vector2 high = RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+  return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
 void ActionRouter::RunFrame() {
   const Input* input = Input::Of(*engine_);
   if (input && !textFieldFocused()) {

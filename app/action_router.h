@@ -23,6 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/input/input_action.h"
+#include "platform/ui/rect.h"
 
 namespace leapgrid {
 
@@ -44,6 +45,9 @@ class ActionRouter {
   bool Perform(InputAction action);
   // True while the focused object is a text field.
   bool textFieldFocused() const;
+  // The focused text field's rectangle in screen pixels from the bottom
+  // left; empty when no text field has the focus.
+  Rect textFieldArea() const;
 
  private:
   void RunFrame();

@@ -209,7 +209,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
           break;
         }
       }
-      sdlInput.SetTextInput(router.textFieldFocused());
+      sdlInput.SetTextInput(router.textFieldFocused(), router.textFieldArea());
       if (screenshot && frame >= options.frames) {
         std::string why;
         if (!renderer->SaveScreenPng(options.screenshot, why)) {

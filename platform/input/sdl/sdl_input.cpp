@@ -343,7 +343,17 @@ void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int w
   }
 }
 
-void SdlInput::SetTextInput(bool active) {
+void SdlInput::SetTextInput(bool active, Rect area) {
+  if (active && area.width > 0.0f && area.height > 0.0f) {
+    // Back from screen pixels (y up) to window points (y down).
+    const float sx = static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_);
+    const float sy = static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_);
+    const float height = static_cast<float>(viewportWidth_ > 0 ? viewportHeight_ : pixelHeight_);
+    SDL_Rect rect{static_cast<int>((area.x + static_cast<float>(viewportX_)) / sx),
+                  static_cast<int>((height - area.yMax() + static_cast<float>(viewportY_)) / sy),
+                  static_cast<int>(area.width / sx), static_cast<int>(area.height / sy)};
+    SDL_SetTextInputRect(&rect);
+  }
   if (active == (SDL_IsTextInputActive() == SDL_TRUE)) return;
   if (active) {
     SDL_StartTextInput();

@@ -19,6 +19,7 @@
 
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
+#include "platform/ui/rect.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -53,8 +54,9 @@ class SdlInput final : public InputBackend {
   // player did it in the window `windowId` of that size (in points).
   void PushScripted(const ScriptedInput& input, unsigned windowId, int windowWidth, int windowHeight);
   // Text input (and the system's input method for Chinese) is on while a
-  // text field has the focus.
-  void SetTextInput(bool active);
+  // text field has the focus; the input method shows its candidates by
+  // `area`, the field's rectangle in screen pixels from the bottom left.
+  void SetTextInput(bool active, Rect area = {});
   void Poll(std::vector<InputEvent>& out) override;
 
   // Opens every controller already plugged in.
