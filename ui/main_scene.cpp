@@ -6,6 +6,7 @@
 #include "app/shared/game_tools.h"
 #include "audio/sound_manager.h"
 #include "browse/choose_level_panel.h"
+#include "editor/creat_map_panel_builder.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/animator.h"
@@ -167,6 +168,7 @@ struct Builder {
     ui.chooseLevelPanel = &browser;
 
     ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
+    ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
 
     // The input blocker covers everything but the cover and the tips.
     GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");
