@@ -17,7 +17,7 @@
 #include "platform/ui/image.h"
 #include "play/game_control.h"
 #include "play/panel_ports.h"
-#include "play/play_assets.h"
+#include "play/sim/play_assets.h"
 #include "platform/tilemap/tilemap.h"
 #include "ui/ui_manager.h"
 

@@ -33,7 +33,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/transform.h"
-#include "play/map_generator.h"
+#include "play/sim/map_generator.h"
 
 namespace leapgrid {
 

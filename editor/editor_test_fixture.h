@@ -13,6 +13,7 @@
 #include "platform/core/camera.h"
 #include "platform/input/input_event.h"
 #include "platform/ui/image.h"
+#include "platform/tilemap/tilemap.h"
 #include "platform/ui/rect_transform.h"
 #include "play/game_flow_fixture.h"
 
