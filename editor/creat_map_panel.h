@@ -63,7 +63,7 @@ class CreatMapPanel : public SingleInstance<CreatMapPanel> {
   // "Selected" (an image) and "Lock" (a button over it).
   static constexpr const char* kPaintItemPrefab = "PaintItemUi";
   // The eraser ends the paint bar: a button of kind None.
-  static constexpr const char* kEraserSprite = "Paint_Eraser";
+  static constexpr const char* kEraserSprite = "Erase";
 
   // --- Scene references -------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_object.h"
+#include "ui/ui_builder.h"
 
 namespace leapgrid {
 
@@ -29,43 +30,31 @@ constexpr Color kGridLine{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr float kGridLineWidth = 2.0f;
 constexpr Color kPreviewTint{1.0f, 1.0f, 1.0f, 0.55f};
 
-GameObject& Ui(GameObject& parent, std::string name, Vector2 size, Vector2 position = {}) {
-  GameObject& object = CreateUiObject(parent.scene(), std::move(name), &parent.transform(), size);
-  RectOf(object).SetAnchoredPosition(position);
-  return object;
-}
+using ui_build::Child;
+using ui_build::ImageButton;
 
-Image& Picture(GameObject& object, std::string sprite, bool catchesPointer = true) {
-  Image& image = object.AddComponent<Image>();
-  image.SetSprite(std::move(sprite));
+// A picture that lets the pointer through (or catches it).
+Image& Picture(GameObject& object, std::string sprite, bool catchesPointer) {
+  Image& image = ui_build::Picture(object, std::move(sprite));
   image.SetRaycastTarget(catchesPointer);
   return image;
-}
-
-Button& ToolButton(GameObject& parent, const std::string& name, const std::string& sprite, Vector2 size,
-                   Vector2 position) {
-  GameObject& object = Ui(parent, name, size, position);
-  Image& face = Picture(object, sprite);
-  Button& button = object.AddComponent<Button>();
-  button.SetTargetGraphic(&face);
-  return button;
 }
 
 void BuildPaintItem(GameObject& root) {
   auto& rect = root.AddComponent<RectTransform>();
   rect.SetSizeDelta({kPaintButton, kPaintButton});
-  Image& face = Picture(root, "PaintItem");
+  Image& face = Picture(root, "PaintButton", true);
   root.AddComponent<Button>().SetTargetGraphic(&face);
-  Picture(Ui(root, "Icon", {kPaintButton - 24.0f, kPaintButton - 24.0f}), "", false);
-  Picture(Ui(root, "Selected", {kPaintButton, kPaintButton}), "PaintItemSelected", false);
-  GameObject& lock = Ui(root, "Lock", {kPaintButton, kPaintButton});
-  Image& lockFace = Picture(lock, "PaintItemLock");
+  Picture(Child(root, "Icon", {kPaintButton - 24.0f, kPaintButton - 24.0f}), "", false);
+  Picture(Child(root, "Selected", {kPaintButton, kPaintButton}), "PaintSelected", false);
+  GameObject& lock = Child(root, "Lock", {kPaintButton, kPaintButton});
+  Image& lockFace = Picture(lock, "Lock", true);
   lock.AddComponent<Button>().SetTargetGraphic(&lockFace);
 }
 
 // Lines on the cell borders of the level grid, placed through the camera.
 void BuildGridOverlay(GameObject& area, Vector2 areaSize, const Camera& camera) {
-  GameObject& grid = Ui(area, "Grid", areaSize);
+  GameObject& grid = Child(area, "Grid", areaSize);
   RectOf(grid).SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
   RectOf(grid).SetPivot({0.0f, 0.0f});
   const Vector3 low = camera.WorldToViewportPoint(Vector3(0.0f, 0.0f, 0.0f));
@@ -75,7 +64,7 @@ void BuildGridOverlay(GameObject& area, Vector2 areaSize, const Camera& camera) 
   const float width = (high.x - low.x) * areaSize.x;
   const float height = (high.y - low.y) * areaSize.y;
   auto line = [&grid](std::string name, Vector2 position, Vector2 size) {
-    GameObject& o = Ui(grid, std::move(name), size);
+    GameObject& o = Child(grid, std::move(name), size);
     RectTransform& r = RectOf(o);
     r.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     r.SetPivot({0.5f, 0.5f});
@@ -100,17 +89,17 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   PrefabRegistry& prefabs = scene.engine().prefabs();
   if (!prefabs.Contains(CreatMapPanel::kPaintItemPrefab)) prefabs.Register(CreatMapPanel::kPaintItemPrefab, BuildPaintItem);
 
-  GameObject& root = CreateStretchedUiObject(scene, editor_scene::kPanel, &canvas.transform());
+  GameObject& root = ui_build::Stretched(canvas, editor_scene::kPanel);
   CreatMapPanel& panel = root.AddComponent<CreatMapPanel>();
   panel.levelCamera = &levelCamera;
 
   // The paint area lies exactly over the level picture, measured from its lower-left corner.
   const Vector2 pictureSize = sceneImage.sizeDelta();
   const Vector2 pictureCentre = sceneImage.anchoredPosition();
-  GameObject& area = Ui(root, editor_scene::kPaintArea, pictureSize);
+  GameObject& area = Child(root, editor_scene::kPaintArea, pictureSize);
   RectOf(area).SetPivot({0.0f, 0.0f});
   RectOf(area).SetAnchoredPosition({pictureCentre.x - pictureSize.x * 0.5f, pictureCentre.y - pictureSize.y * 0.5f});
-  Image& areaImage = Picture(area, "");
+  Image& areaImage = Picture(area, "", true);
   areaImage.SetColor(Color::clear());
   panel.sceneImage = &areaImage;
   ObjectHandle self = root.handle();
@@ -124,7 +113,7 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   });
   BuildGridOverlay(area, pictureSize, levelCamera);
   panel.grid = RectOf(area).transform().Find("Grid")->gameObject().handle();
-  GameObject& preview = Ui(area, "CursorPreview", {kPaintButton, kPaintButton});
+  GameObject& preview = Child(area, "CursorPreview", {kPaintButton, kPaintButton});
   Image& previewImage = Picture(preview, "", false);
   previewImage.SetColor(kPreviewTint);
   preview.SetActive(false);
@@ -132,19 +121,18 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
 
   // Tool bar above the picture.
   const float barY = pictureCentre.y + pictureSize.y * 0.5f + 100.0f;
-  GameObject& bar = Ui(root, "TopBar", {kToolStep * 8.0f, kToolButton}, {0.0f, barY});
+  GameObject& bar = Child(root, "TopBar", {kToolStep * 8.0f, kToolButton}, {0.0f, barY});
   const char* tools[] = {"Back", "Save", "Undo", "Redo", "Copy", "Paste", "Grid", "Play"};
   Handle<Button>* targets[] = {&panel.backButton, &panel.saveButton, &panel.undoButton, &panel.redoButton,
                                &panel.copyButton, &panel.pasteButton, &panel.gridButton, &panel.playButton};
   for (int i = 0; i < 8; ++i) {
     const float x = (static_cast<float>(i) - 3.5f) * kToolStep;
-    *targets[i] = &ToolButton(bar, std::string(tools[i]) + "Button", std::string("Editor") + tools[i],
-                              {kToolButton, kToolButton}, {x, 0.0f});
+    *targets[i] = &ImageButton(bar, std::string(tools[i]) + "Button", {kToolButton, kToolButton}, {x, 0.0f}, tools[i]);
   }
 
   // Paint bar and rotate button below the picture.
   const float pictureBottom = pictureCentre.y - pictureSize.y * 0.5f;
-  GameObject& bar2 = Ui(root, "PaintItemRoot", {kToolStep * kPaintColumns, kToolStep * 2.0f},
+  GameObject& bar2 = Child(root, "PaintItemRoot", {kToolStep * kPaintColumns, kToolStep * 2.0f},
                         {0.0f, pictureBottom - 20.0f - kToolStep});
   GridLayoutGroup& layout = bar2.AddComponent<GridLayoutGroup>();
   layout.cellSize = {kPaintButton, kPaintButton};
@@ -153,8 +141,8 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   layout.constraintCount = kPaintColumns;
   layout.childAlignment = TextAnchor::UpperCenter;
   panel.paintItemRoot = &bar2.transform();
-  panel.rotateButton = &ToolButton(root, "RotateButton", "EditorRotate", {kToolButton * 2.0f, kToolButton},
-                                   {0.0f, pictureBottom - 40.0f - kToolStep * 2.5f});
+  panel.rotateButton = &ImageButton(root, "RotateButton", {kToolButton * 2.0f, kToolButton},
+                                    {0.0f, pictureBottom - 40.0f - kToolStep * 2.5f}, "Rotate");
 
   root.SetActive(false);
   return root;
