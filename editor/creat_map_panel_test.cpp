@@ -277,6 +277,7 @@ TEST_F(EditorTest, TestPlayClearsTheOwnLevelAndKeepsItsRecord) {
   EXPECT_FALSE(EditorShown());
   EXPECT_FALSE(control->isPaint);
   EXPECT_EQ(control->levelType, LevelType::Creator);
+  EXPECT_EQ(TipCount(), 0) << TopTipText();
   TapStart();
   ASSERT_TRUE(WaitForEnd());
   const CreatorLevelData& own = GameDataManager::creatorLevelDataList[0];

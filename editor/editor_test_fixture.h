@@ -28,6 +28,7 @@ class EditorTest : public GameFlowTest {
   void StartWithOwnLevels(int ownLevels = 1) {
     for (int i = 0; i < ownLevels; ++i) GameDataManager::creatorLevelDataList.emplace_back();
     for (int32_t id = 1; id <= 100; ++id) GameDataManager::passedLevelIds.push_back(id);
+    GameDataManager::guide.recordFirstTip = true;  // the in-level panel's first hint
     BuildAndStart();
     SetActive(ui->startPanel, false);
   }
