@@ -1,11 +1,15 @@
 #include "browse/choose_level_panel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/level_name.h"
 #include "play/sim/map_generator.h"
@@ -22,7 +26,31 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 }  // namespace
 
-void ChooseLevelPanel::Start() { hasStart = true; }
+void ChooseLevelPanel::Awake() { BuildGrids(); }
+
+void ChooseLevelPanel::OnEnable() { Activate(); }
+
+void ChooseLevelPanel::Start() {
+  // The first activation: what Activate skips before the panel has started.
+  RefreshPanel();
+  OnItemUiClick(selectedIndex);
+  WireButtons();
+  hasStart = true;
+}
+
+void ChooseLevelPanel::Activate() {
+  if (CurrentLevelType() == LevelType::Net && !GameDataManager::guide.refreshRandomLevelsTip) {
+    if (UiManager* ui = UiManager::Instance) {
+      ui->ShowTips(GameTools::GetTranslation(kRefreshRandomTip), {}, [] {
+        GameDataManager::guide.refreshRandomLevelsTip = true;
+        GameDataManager::SaveGuide();
+      }, true);
+    }
+  }
+  if (!hasStart) return;
+  RefreshPanel();
+  OnItemUiClick(selectedIndex);
+}
 
 LevelType ChooseLevelPanel::CurrentLevelType() const {
   return GameControl::Instance ? GameControl::Instance->levelType : LevelType::Default;
@@ -145,31 +173,97 @@ void ChooseLevelPanel::SetSelectedIndex(int32_t levelIndex) {
 
 void ChooseLevelPanel::OnItemUiClick(int32_t index) {
   selectedIndex = index;
-  const int32_t levelIndex = CurrentLevelType() == LevelType::Find ? 0 : index + page * std::max(1, ItemsPerPage());
-  curSelectedMapData = GetMapData(levelIndex);
-  if (CurrentLevelType() == LevelType::Net && curSelectedMapData) {
-    // A server level's progress follows the global lists; a changed record is saved at once.
-    auto [it, created] = GameDataManager::netLevelDataDic.try_emplace(levelIndex);
+  const LevelType type = CurrentLevelType();
+  const int32_t k = type == LevelType::Find ? 0 : index + page * std::max(1, ItemsPerPage());
+  switch (type) {
+    case LevelType::Default:
+      curSelectedMapData = GetMapData(k);
+      if (Button* button = confirmButton.Get()) button->SetInteractable(curSelectedMapData != nullptr);
+      break;
+    case LevelType::Creator:
+      SelectCreatorLevel(k);
+      break;
+    default:
+      SelectServerLevel(k);
+      break;
+  }
+  SelectFace(index);
+}
+
+void ChooseLevelPanel::SelectServerLevel(int32_t k) {
+  const LevelType type = CurrentLevelType();
+  std::shared_ptr<MapData> level = GetMapData(k);
+  for (const Handle<Button>* handle : {&confirmButton, &likeButton, &dislikeButton, &commentButton}) {
+    if (Button* button = handle->Get()) button->SetInteractable(level != nullptr);
+  }
+  if (!level) {
+    if (Text* text = creator.Get()) text->SetText({});
+    curSelectedMapData = nullptr;
+    ShowVote(0);
+    return;
+  }
+  const int32_t id = LevelIdOrZero(level->levelId);
+  const std::string idText = level->levelId.value_or(std::string());
+  if (Text* text = creator.Get()) {
+    const PlayerData& me = GameDataManager::playerData;
+    if (type == LevelType::Rank) {
+      text->SetText(fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("关卡Id"), idText,
+                                GameTools::GetTranslation("点赞"), level->totalLike));
+    } else if (level->creatorId && me.playerId && *level->creatorId == *me.playerId) {
+      text->SetText(fmt::format("{}:{}({})\n{}:{}", GameTools::GetTranslation("作者"), me.playerName.value_or(""),
+                                GameTools::GetTranslation("本人"), GameTools::GetTranslation("关卡Id"), idText));
+    } else {
+      text->SetText(fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("作者"), level->creator.value_or(""),
+                                GameTools::GetTranslation("关卡Id"), idText));
+    }
+  }
+  // A server level's progress follows the global lists.
+  const bool passed = Contains(GameDataManager::passedLevelIds, id);
+  auto vote = GameDataManager::likeDic.find(id);
+  const int32_t likeValue = vote == GameDataManager::likeDic.end() ? 0 : vote->second;
+  if (type == LevelType::Net) {
+    // A changed record of the random list is saved at once.
+    auto [it, created] = GameDataManager::netLevelDataDic.try_emplace(k);
     LevelData& record = it->second;
     if (created) record.isUnLock = true;
-    const int32_t id = LevelIdOrZero(curSelectedMapData->levelId);
-    const bool passed = Contains(GameDataManager::passedLevelIds, id);
-    auto vote = GameDataManager::likeDic.find(id);
-    const int32_t like = vote == GameDataManager::likeDic.end() ? 0 : vote->second;
-    if (created || record.isPassed != passed || record.like != like) {
+    if (created || record.isPassed != passed || record.like != likeValue) {
       record.isPassed = passed;
-      record.like = like;
+      record.like = likeValue;
       GameDataManager::SaveNetLevelData();
     }
   }
-  if (Button* button = confirmButton.Get()) button->SetInteractable(curSelectedMapData != nullptr);
-  lastSelectedIndex = index;
+  ShowVote(likeValue);
+  curSelectedMapData = level;
 }
 
-void ChooseLevelPanel::RefreshPanel() {
-  if (!gameObject().activeInHierarchy()) return;
-  const int32_t perPage = std::max(1, ItemsPerPage());
-  maxPage = std::max(0, (LevelCount() - 1) / perPage);
+void ChooseLevelPanel::ShowVote(int32_t vote) {
+  auto face = [](const Handle<Button>& handle, const std::string& sprite) {
+    Button* button = handle.Get();
+    if (auto* image = button ? dynamic_cast<Image*>(button->targetGraphic()) : nullptr) image->SetSprite(sprite);
+  };
+  if (vote == 1) {
+    face(likeButton, like);
+    face(dislikeButton, dislike_Un);
+  } else if (vote == -1) {
+    face(likeButton, like_Un);
+    face(dislikeButton, dislike);
+  } else if (vote == 0) {
+    face(likeButton, like_Un);
+    face(dislikeButton, dislike_Un);
+  }
+}
+
+void ChooseLevelPanel::SelectFace(int32_t index) {
+  if (index == lastSelectedIndex) return;
+  const auto& items = CurrentItems();
+  auto face = [&items](int32_t i, const std::string& sprite) {
+    if (i < 0 || i >= static_cast<int32_t>(items.size())) return;
+    Button* button = items[static_cast<size_t>(i)].Get();
+    if (auto* image = button ? dynamic_cast<Image*>(button->targetGraphic()) : nullptr) image->SetSprite(sprite);
+  };
+  face(lastSelectedIndex, unSelectedButtonImage);
+  face(index, selectedButtonImage);
+  lastSelectedIndex = index;
 }
 
 void ChooseLevelPanel::PassAndUnlockLevel(int32_t passedLevel, LevelType levelType) {

@@ -1,29 +1,42 @@
 // ChooseLevelPanel: the level browser, from which the player picks a level of
 // the current source (game control's levelType) and starts it.
 //
-// This module holds the browser's selection, its progress operations (the
-// unlocked and passed records game control updates on a win or a skip) and
-// entering a level. The paged item grids, the detail texts and the level
-// actions are drawn by the browser's own module on top of these members.
+// It lays the source out as a paged grid of item buttons (5 x 3 for the
+// built-in, random and found levels, 1 x 5 for the own levels and the
+// ranking), each item showing a picture of its level, and keeps the
+// selection, the heading and the detail texts. Files by job:
+//   choose_level_panel.cpp        selection, progress records, entering
+//   choose_level_grid.cpp         building the grids, drawing a page, paging
+//   choose_level_own.cpp          the own levels: state, new, edit, delete, retitle
+//   choose_level_panel_builder.*  the layout in the main scene
+// The server levels' actions (votes, upload, refreshing the lists, comments,
+// find) are members of the server half, in their own files.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "data/creator_level_data.h"
 #include "data/level_data.h"
 #include "level/tile_type.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/transform.h"
 
 namespace leapgrid {
 
 class Button;
+class InputField;
 class MapData;
+class Text;
 
 class ChooseLevelPanel : public Component {
  public:
   static constexpr const char* kLockedTip = "当前关卡未解锁";
+  static constexpr const char* kRefreshRandomTip = "可以手动刷新随机关卡";
 
   // Grid sizes per source: Default, Net and Find use the normal grid.
   int32_t normalLevelcol = 5;
@@ -33,7 +46,73 @@ class ChooseLevelPanel : public Component {
   int32_t rankLevelcol = 1;
   int32_t rankLevelrow = 5;
 
+  // Shown by Delete for a level already on the server (as is, untranslated).
+  static constexpr const char* kUploadedNoDeleteTip = "当前关卡已上传，无法删除";
+  static constexpr const char* kDeleteQuestion = "确认删除关卡吗";
+  static constexpr const char* kSlotLimitQuestion = "关卡数量达到上限观看广告解锁一个栏位";
+  // The rewarded ad that unlocks one more own-level slot.
+  static constexpr const char* kCreatNewAd = "CreatNew";
+  // Object templates of the three kinds of level item.
+  static constexpr const char* kLevelItemPrefab = "LevelItemUi";
+  static constexpr const char* kCreatorLevelItemPrefab = "CreatorLevelItemUi";
+  static constexpr const char* kRankLevelItemPrefab = "RankLevelItemUi";
+  // Own-level titles longer than this are cut in the list.
+  static constexpr int32_t kTitleShownCharacters = 12;
+
+  // --- Layout (scene) ----------------------------------------------------------
+
+  Handle<Transform> levelItemRoot;
+  Handle<Transform> creatorlevelItemRoot;
+  Handle<Transform> rankItemUiRoot;
+  std::string levelItemUiPrefab = kLevelItemPrefab;
+  std::string creatorLevelItemUiPrefab = kCreatorLevelItemPrefab;
+  std::string rankLevelItemUiPrefab = kRankLevelItemPrefab;
+  ObjectHandle netMapRoot;
+  ObjectHandle defaultMapRoot;
+  ObjectHandle creatorMapRoot;
+  ObjectHandle rankMapRoot;
+  ObjectHandle netLevelDetail;
+  ObjectHandle findLevelPanel;
+  // Detail of the selected server level, and the heading.
+  Handle<Text> creator;
+  Handle<Text> title;
+  Handle<Text> creatorLevelPassedText;
+  Handle<Text> creatorLevelLikeText;
+  std::string selectedButtonImage = "ButtonSelected";
+  std::string unSelectedButtonImage = "Button";
+  std::string like = "Like";
+  std::string dislike = "Dislike";
+  std::string like_Un = "LikeUn";
+  std::string dislike_Un = "DislikeUn";
+
+  Handle<Button> leftArrow;
+  Handle<Button> rightArrow;
   Handle<Button> confirmButton;
+  Handle<Button> uploadButton;
+  Handle<Button> editButton;
+  Handle<Button> deleteButton;
+  Handle<Button> creatorNewButton;
+  Handle<Button> refreshRandomLevelButton;
+  Handle<Button> refreshRankButton;
+  Handle<Button> rankCommentButton;
+  Handle<Button> backButton;
+  Handle<Button> creatorCommentButton;
+  Handle<Button> likeButton;
+  Handle<Button> dislikeButton;
+  Handle<Button> commentButton;
+  Handle<Button> findButton;
+  Handle<Button> rankButton;
+  Handle<Button> changeLevelTitleButton;
+  Handle<Button> changeLevelTitlePanelButton;
+  // The new title of an own level, and the small panel that holds it.
+  Handle<InputField> levelTitleInput;
+  ObjectHandle changeLevelTitlePanel;
+
+  // --- Run-time state ---------------------------------------------------------------
+
+  std::vector<Handle<Button>> normalItemButtonList;
+  std::vector<Handle<Button>> creatorItemButtonList;
+  std::vector<Handle<Button>> rankItemButtonList;
 
   // Selected item within the page, the page and the last page.
   int32_t selectedIndex = 0;
@@ -44,6 +123,7 @@ class ChooseLevelPanel : public Component {
   // The selected level, or null.
   std::shared_ptr<MapData> curSelectedMapData;
   bool hasStart = false;
+  bool hasInit = false;
 
   // Page 0, item 0.
   void ResetSelectedIndex();
@@ -54,11 +134,34 @@ class ChooseLevelPanel : public Component {
   // Recomputes the pages of the current source (only while shown).
   void RefreshPanel();
   void RefreshSelectedItemUI() { OnItemUiClick(selectedIndex); }
+  // The steps of every showing: the random list's first-visit tip, then the
+  // page and the selection redrawn. Also run by the rank and back buttons
+  // and the find dialog, which change the source while the panel shows.
+  void Activate();
 
   // A level of `levelType` was won: mark it passed (a first pass of a
   // built-in level gives a coin) and unlock the next one.
   void PassAndUnlockLevel(int32_t passedLevel, LevelType levelType);
   void UnLockLevel(int32_t levelIndex, LevelType levelType);
+
+  // Paging, wrapping at both ends.
+  void OnLeftArrowClick();
+  void OnRightArrowClick();
+  // Back to the random list (from the ranking or a found level) or to the start screen.
+  void OnBackButtonClick();
+
+  // --- Own levels ---------------------------------------------------------------------
+
+  // The new-level button: a new level while slots are free, else the ad offer.
+  void OnCreatorNewButtonClick();
+  // Appends a new own level and opens it in the editor.
+  void AddNewCreatorLevel();
+  void OnEditButtonClick();
+  void OnDeleteLevelButtonClick();
+  void OnChangeLevelTitleButtonClick();
+  // Shows the title panel with the selected level's title.
+  void OnChangeLevelTitlePanelButtonClick();
+  static bool IsMapCompleted(const CreatorLevelData& creatorLevelData);
 
   // The confirm button: checks the lives (not for own levels), then enters.
   void OnEnterButtonClick();
@@ -84,10 +187,27 @@ class ChooseLevelPanel : public Component {
   void SaveLevelDataDic() const;
 
  protected:
+  void Awake() override;
+  void OnEnable() override;
   void Start() override;
 
  private:
   LevelType CurrentLevelType() const;
+  // Builds the three grids of item buttons (once).
+  void BuildGrids();
+  void WireButtons();
+  // The grid of the current source and its items per page.
+  const std::vector<Handle<Button>>& CurrentItems() const;
+  // Fills item `item` of a grid with level k of the current source.
+  void FillNormalItem(Button& item, int32_t k);
+  void FillCreatorItem(Button& item, int32_t k);
+  void FillRankItem(Button& item, int32_t k);
+  // The level picture of a level, on the item's child "Picture".
+  void ShowPicture(Button& item, const MapData* level);
+  void SelectServerLevel(int32_t k);
+  void SelectCreatorLevel(int32_t k);
+  void ShowVote(int32_t vote);
+  void SelectFace(int32_t index);
   std::map<int32_t, LevelData> scratchLevelDataDic_;
 };
 

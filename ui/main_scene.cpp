@@ -6,6 +6,7 @@
 #include "app/shared/game_tools.h"
 #include "audio/sound_manager.h"
 #include "browse/choose_level_panel.h"
+#include "browse/choose_level_panel_builder.h"
 #include "editor/creat_map_panel_builder.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
@@ -155,17 +156,8 @@ struct Builder {
     BuildStartScreen(canvasObject, ui);
     BuildTopBar(canvasObject, ui);
 
-    GameObject& browserObject = Stretched(canvasObject, "ChooseLevelPanel");
-    Picture(browserObject, "ChooseLevelPanel");
-    ChooseLevelPanel& browser = browserObject.AddComponent<ChooseLevelPanel>();
-    browser.confirmButton = &ImageButton(browserObject, "ConfirmButton", {360.0f, 140.0f}, {0.0f, -700.0f});
-    ObjectHandle browserHandle = browserObject.handle();
-    browser.confirmButton->onClick.Add([browserHandle] {
-      if (GameObject* o = browserHandle.Get()) o->GetComponent<ChooseLevelPanel>()->OnEnterButtonClick();
-    });
-    Music(browserObject, "Bgm");
-    browserObject.SetActive(false);
-    ui.chooseLevelPanel = &browser;
+    ui.chooseLevelPanel = &BuildChooseLevelPanel(canvasObject);
+    Music(ui.chooseLevelPanel->gameObject(), "Bgm");
 
     ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
     ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
