@@ -78,8 +78,8 @@ class ChooseLevelPanel : public Component {
   Handle<Text> title;
   Handle<Text> creatorLevelPassedText;
   Handle<Text> creatorLevelLikeText;
-  std::string selectedButtonImage = "ButtonSelected";
-  std::string unSelectedButtonImage = "Button";
+  std::string selectedButtonImage = "LevelItemSelected";
+  std::string unSelectedButtonImage = "LevelItem";
   std::string like = "Like";
   std::string dislike = "Dislike";
   std::string like_Un = "LikeUn";

@@ -38,7 +38,7 @@ Image& Mark(GameObject& parent, std::string name, std::string sprite, Vector2 si
 // The item's face is its button; the children never catch the pointer.
 void ItemFace(GameObject& root, Vector2 size) {
   root.AddComponent<RectTransform>().SetSizeDelta(size);
-  Image& face = ui_build::Picture(root, "Button");
+  Image& face = ui_build::Picture(root, "LevelItem");
   root.AddComponent<Button>().SetTargetGraphic(&face);
 }
 

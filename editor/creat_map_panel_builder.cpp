@@ -123,12 +123,11 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   const float barY = pictureCentre.y + pictureSize.y * 0.5f + 100.0f;
   GameObject& bar = Child(root, "TopBar", {kToolStep * 8.0f, kToolButton}, {0.0f, barY});
   const char* tools[] = {"Back", "Save", "Undo", "Redo", "Copy", "Paste", "Grid", "Play"};
-  const char* faces[] = {"Back", "Save", "ArrowLeft", "ArrowRight", "Copy", "Paste", "Grid", "StartButton"};
   Handle<Button>* targets[] = {&panel.backButton, &panel.saveButton, &panel.undoButton, &panel.redoButton,
                                &panel.copyButton, &panel.pasteButton, &panel.gridButton, &panel.playButton};
   for (int i = 0; i < 8; ++i) {
     const float x = (static_cast<float>(i) - 3.5f) * kToolStep;
-    *targets[i] = &ImageButton(bar, std::string(tools[i]) + "Button", {kToolButton, kToolButton}, {x, 0.0f}, faces[i]);
+    *targets[i] = &ImageButton(bar, std::string(tools[i]) + "Button", {kToolButton, kToolButton}, {x, 0.0f}, tools[i]);
   }
 
   // Paint bar and rotate button below the picture.
@@ -145,6 +144,7 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   panel.rotateButton = &ImageButton(root, "RotateButton", {kToolButton * 2.0f, kToolButton},
                                     {0.0f, pictureBottom - 40.0f - kToolStep * 2.5f}, "Rotate");
 
+  ui_build::Music(root, "BgmEditor");
   root.SetActive(false);
   return root;
 }
