@@ -40,6 +40,8 @@
 #include "ui/scene_panel_view.h"
 #include "ui/settings_panel_view.h"
 #include "ui/start_screen_view.h"
+#include "ui/shop_item.h"
+#include "ui/shop_panel_builder.h"
 #include "ui/tip_templates.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
@@ -160,6 +162,7 @@ struct Builder {
     Music(ui.chooseLevelPanel->gameObject(), "Bgm");
 
     ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
+    ui.shopPanel = BuildShopPanel(canvasObject).handle();
     ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
 
     // The input blocker covers everything but the cover and the tips.
@@ -248,7 +251,9 @@ void RegisterSceneTemplates(Engine& engine) {
 }  // namespace
 
 MainScene BuildMainScene(Engine& engine, const MainSceneOptions& options) {
-  LoadPlayAssets(engine.resources(), options.contentRoot.empty() ? ContentRoot() : options.contentRoot);
+  const std::filesystem::path contentRoot = options.contentRoot.empty() ? ContentRoot() : options.contentRoot;
+  LoadPlayAssets(engine.resources(), contentRoot);
+  LoadShopItemSO(engine.resources(), contentRoot);
   RegisterPlayTemplates(engine);
   RegisterSceneTemplates(engine);
   GameTools::ResetPauseState();

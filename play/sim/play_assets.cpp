@@ -2,57 +2,26 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "level/json_fields.h"
 #include "platform/core/resources.h"
+#include "play/sim/asset_file.h"
 #include "play/sim/tile_templates.h"
 
 namespace leapgrid {
 namespace {
 
 using Json = nlohmann::json;
+using asset_file::ParseVersioned;
+using asset_file::ReadFileText;
+using asset_file::ReadList;
 
 // Empty cells read back with this tile id, so no catalogue tile may use it.
 constexpr int32_t kEmptyTileId = 0xFFFF;
-
-Json ParseVersioned(std::string_view text, std::string_view source) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) throw PlayAssetError(fmt::format("{}: not valid JSON", source));
-  if (!root.is_object()) throw PlayAssetError(fmt::format("{}: the top level must be an object", source));
-  const auto version = root.find("version");
-  if (version == root.end() || !version->is_number_integer()) {
-    throw PlayAssetError(fmt::format("{}: no \"version\" number", source));
-  }
-  if (version->get<int64_t>() != kPlayAssetVersion) {
-    throw PlayAssetError(fmt::format("{}: version {} is not readable by this build (reads {})", source,
-                                     version->get<int64_t>(), kPlayAssetVersion));
-  }
-  return root;
-}
-
-template <class T>
-std::vector<T> ReadList(const Json& root, const char* key, std::string_view source) {
-  const auto it = root.find(key);
-  if (it == root.end() || !it->is_array()) {
-    throw PlayAssetError(fmt::format("{}: \"{}\" must be a list", source, key));
-  }
-  std::vector<T> out;
-  out.reserve(it->size());
-  for (size_t i = 0; i < it->size(); ++i) {
-    try {
-      out.push_back((*it)[i].get<T>());
-    } catch (const std::exception& e) {
-      throw PlayAssetError(fmt::format("{}: \"{}\"[{}]: {}", source, key, i, e.what()));
-    }
-  }
-  return out;
-}
 
 void ReadPlayerSprite(const Json& j, PlayerSprite& v) {
   json_fields::RequireObject(j, "a role");
@@ -62,15 +31,6 @@ void ReadPlayerSprite(const Json& j, PlayerSprite& v) {
   json_fields::Read(j, "climbSprite", v.climbSprite);
   json_fields::Read(j, "jumpSprite", v.jumpSprite);
   json_fields::Read(j, "fallSprite", v.fallSprite);
-}
-
-std::string ReadFileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PlayAssetError(fmt::format("{}: cannot be opened", path.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw PlayAssetError(fmt::format("{}: cannot be read", path.string()));
-  return text.str();
 }
 
 }  // namespace
