@@ -132,8 +132,9 @@ class CreatMapPanel : public SingleInstance<CreatMapPanel> {
 
   // --- Painting -----------------------------------------------------------------------
 
-  // Pointer down (true) starts a stroke, pointer up (false) ends it.
-  void PaintScene(bool isStart, int pointerId = -1);
+  // Pointer down (true) starts a stroke and paints the cell pressed at
+  // once (a tap may end within the frame); pointer up (false) ends it.
+  void PaintScene(bool isStart, int pointerId = -1, std::optional<Vector2> pressedAt = std::nullopt);
   bool isPainting() const { return isPainting_; }
   // One step of the paint routine at a cell; what a stroke does per frame.
   void PaintCell(int32_t x, int32_t y);

@@ -29,6 +29,9 @@ constexpr int kPaintColumns = 9;
 constexpr Color kGridLine{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr float kGridLineWidth = 2.0f;
 constexpr Color kPreviewTint{1.0f, 1.0f, 1.0f, 0.55f};
+// The bands are far larger than any screen, so they cover it whatever its shape.
+constexpr float kBand = 4000.0f;
+constexpr Color kBandColor{0.09f, 0.1f, 0.17f, 1.0f};
 
 using ui_build::Child;
 using ui_build::ImageButton;
@@ -96,6 +99,13 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   // The paint area lies exactly over the level picture, measured from its lower-left corner.
   const Vector2 pictureSize = sceneImage.sizeDelta();
   const Vector2 pictureCentre = sceneImage.anchoredPosition();
+  // Bands above and below the picture cover the play screen's buttons, which
+  // mean nothing while editing.
+  const float pictureTop = pictureCentre.y + pictureSize.y * 0.5f;
+  const float pictureBottom = pictureCentre.y - pictureSize.y * 0.5f;
+  Picture(Child(root, "TopBand", {kBand, kBand}, {0.0f, pictureTop + kBand * 0.5f}), "", true).SetColor(kBandColor);
+  Picture(Child(root, "BottomBand", {kBand, kBand}, {0.0f, pictureBottom - kBand * 0.5f}), "", true)
+      .SetColor(kBandColor);
   GameObject& area = Child(root, editor_scene::kPaintArea, pictureSize);
   RectOf(area).SetPivot({0.0f, 0.0f});
   RectOf(area).SetAnchoredPosition({pictureCentre.x - pictureSize.x * 0.5f, pictureCentre.y - pictureSize.y * 0.5f});
@@ -106,7 +116,7 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   EventTrigger::AddTrigger(area, EventTriggerType::PointerDown, [self](BaseEventData& data) {
     GameObject* o = self.Get();
     auto* pointer = dynamic_cast<PointerEventData*>(&data);
-    if (o && pointer) o->GetComponent<CreatMapPanel>()->PaintScene(true, pointer->pointerId);
+    if (o && pointer) o->GetComponent<CreatMapPanel>()->PaintScene(true, pointer->pointerId, pointer->position);
   });
   EventTrigger::AddTrigger(area, EventTriggerType::PointerUp, [self](BaseEventData&) {
     if (GameObject* o = self.Get()) o->GetComponent<CreatMapPanel>()->PaintScene(false);
@@ -120,7 +130,7 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   panel.cursorPreview = &previewImage;
 
   // Tool bar above the picture.
-  const float barY = pictureCentre.y + pictureSize.y * 0.5f + 100.0f;
+  const float barY = pictureTop + 100.0f;
   GameObject& bar = Child(root, "TopBar", {kToolStep * 8.0f, kToolButton}, {0.0f, barY});
   const char* tools[] = {"Back", "Save", "Undo", "Redo", "Copy", "Paste", "Grid", "Play"};
   Handle<Button>* targets[] = {&panel.backButton, &panel.saveButton, &panel.undoButton, &panel.redoButton,
@@ -131,7 +141,6 @@ GameObject& BuildCreatMapPanel(GameObject& canvas, RectTransform& sceneImage, Ca
   }
 
   // Paint bar and rotate button below the picture.
-  const float pictureBottom = pictureCentre.y - pictureSize.y * 0.5f;
   GameObject& bar2 = Child(root, "PaintItemRoot", {kToolStep * kPaintColumns, kToolStep * 2.0f},
                         {0.0f, pictureBottom - 20.0f - kToolStep});
   GridLayoutGroup& layout = bar2.AddComponent<GridLayoutGroup>();

@@ -14,7 +14,7 @@
 
 namespace leapgrid {
 
-void CreatMapPanel::PaintScene(bool isStart, int pointerId) {
+void CreatMapPanel::PaintScene(bool isStart, int pointerId, std::optional<Vector2> pressedAt) {
   if (!isStart) {
     isPainting_ = false;
     return;
@@ -24,6 +24,8 @@ void CreatMapPanel::PaintScene(bool isStart, int pointerId) {
   lastPaintedCell_.reset();
   strokeRecorded_ = false;
   if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonSound();
+  if (!pressedAt) return;
+  if (auto cell = CellAtScreen(*pressedAt)) PaintCell(cell->x, cell->y);
 }
 
 std::optional<CellPos> CreatMapPanel::CellAtScreen(Vector2 screenPoint) const {

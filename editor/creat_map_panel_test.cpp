@@ -115,6 +115,17 @@ TEST_F(EditorTest, ADragPaintsEachCellItEntersOnceNotEveryFrame) {
   EXPECT_EQ(Panel().UndoCount(), 1u);
 }
 
+TEST_F(EditorTest, ATapWithinOneFramePaintsTheCellTapped) {
+  StartWithOwnLevels();
+  OpenEditor();
+  Select(TileType::Spike);
+  backend.PointerDown(CellScreen(6, 3));
+  backend.PointerUp(CellScreen(6, 3));
+  Frame();
+  EXPECT_EQ(Cell(6, 3), 40);
+  EXPECT_FALSE(Panel().isPainting());
+}
+
 TEST_F(EditorTest, TheCharacterAndGhostsStayInertWhileTheEditorShows) {
   StartWithOwnLevels();
   OpenEditor();
