@@ -134,6 +134,8 @@ class ChooseLevelPanel : public Component {
   // Recomputes the pages of the current source (only while shown).
   void RefreshPanel();
   void RefreshSelectedItemUI() { OnItemUiClick(selectedIndex); }
+  // The like and dislike faces for a vote of 1, -1 or 0 (other values leave them).
+  void ShowVote(int32_t vote);
   // The steps of every showing: the random list's first-visit tip, then the
   // page and the selection redrawn. Also run by the rank and back buttons
   // and the find dialog, which change the source while the panel shows.
@@ -206,7 +208,6 @@ class ChooseLevelPanel : public Component {
   void ShowPicture(Button& item, const MapData* level);
   void SelectServerLevel(int32_t k);
   void SelectCreatorLevel(int32_t k);
-  void ShowVote(int32_t vote);
   void SelectFace(int32_t index);
   std::map<int32_t, LevelData> scratchLevelDataDic_;
 };

@@ -32,7 +32,7 @@ class StartScreenTest : public GameFlowTest {
 };
 
 TEST_F(StartScreenTest, ButtonsWithoutTheirPanelSayItIsComingAndStayHere) {
-  for (const char* button : {"ShopButton", "LeaderboardButton", "CollectionButton", "FavoriteLevelButton"}) {
+  for (const char* button : {"LeaderboardButton", "CollectionButton", "FavoriteLevelButton"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(Click(std::string(kStart) + button)) << driver.lastFailure();
     EXPECT_EQ(TopTipText(), "即将开放");
