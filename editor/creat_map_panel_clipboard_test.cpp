@@ -40,7 +40,7 @@ TEST_F(EditorClipboardTest, ACopiedLevelPastesBackExactly) {
   ASSERT_TRUE(AnswerTip("Close"));
   Frame();
   MapData copied;
-  copied.MapTildDatasFromStr(CompressString::GetDatasetByString(Clipboard::GetText()));
+  copied.MapTildDatasFromStr(CompressString::GetDatasetByString(Clipboard::GetText(), UnpackLimit::kLevelGrid));
   EXPECT_EQ(copied.mapTileDatas, painted);
 
   // Change everything, then paste the copy over it.

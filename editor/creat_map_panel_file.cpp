@@ -17,14 +17,6 @@
 
 namespace leapgrid {
 
-namespace {
-
-// A 16 by 16 grid text is about a kilobyte; a paste that inflates far beyond
-// that is not a level.
-constexpr size_t kMaxPasteBytes = 64 * 1024;
-
-}  // namespace
-
 void CreatMapPanel::EmptyScene() {
   if (MapGenerator* generator = mapGenerator.Get()) generator->ClearMap();
   cells_ = TileGrid(mapSize.x, mapSize.y);
@@ -181,7 +173,7 @@ void CreatMapPanel::OnPasteButtonClick() {
     if (!self.Get()) return;
     MapData pasted;
     try {
-      pasted.MapTildDatasFromStr(CompressString::GetDatasetByString(text, kMaxPasteBytes));
+      pasted.MapTildDatasFromStr(CompressString::GetDatasetByString(text, UnpackLimit::kLevelGrid));
       // Levels are made 16 by 16; cells outside that would be painted out of sight.
       if (pasted.mapTileDatas.Width() != mapSize.x || pasted.mapTileDatas.Height() != mapSize.y) {
         throw std::runtime_error(fmt::format("pasted grid is {} x {}", pasted.mapTileDatas.Width(),
