@@ -67,7 +67,7 @@ void AddSolveCommand(CLI::App& app) {
       "Prints the winning taps (the level's record), the steps and the final hash.\n"
       "Exit code: 0 when a win was found, 1 when the search gave up, 2 for bad input.");
   cmd->add_option("--level", options->levelString, "The level string (Base64 of gzip)")->required();
-  cmd->add_option("--max-runs", options->limits.maxRuns, "Runs to try before giving up (default 3000)")
+  cmd->add_option("--max-runs", options->limits.maxRuns, "Runs to try before giving up (default 10000)")
       ->check(CLI::Range(1, kMaxRuns));
   cmd->add_option("--max-steps", options->limits.maxSteps, "Steps per run before it times out (default 3000)")
       ->check(CLI::Range(1, kMaxSolveSteps));

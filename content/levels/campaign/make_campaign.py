@@ -115,7 +115,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--tool', required=True, help='the leapgrid-level program')
     parser.add_argument('--jobs', type=int, default=os.cpu_count() or 1)
-    parser.add_argument('--max-runs', type=int, default=20000)
+    parser.add_argument('--max-runs', type=int, default=10000)
     parser.add_argument('--window', type=int, default=60)
     parser.add_argument('names', nargs='*', help='pictures to solve again (file stems)')
     args = parser.parse_args()

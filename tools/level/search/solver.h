@@ -20,7 +20,7 @@ namespace leapgrid::level_search {
 
 struct SolveLimits {
   // Runs to play before giving up; no run beyond it is started.
-  int32_t maxRuns = 3000;
+  int32_t maxRuns = 10000;
   // Ticks a new tap is tried in.
   int32_t window = 60;
   // Steps a run may take (the pool's runs end there, too).
