@@ -63,10 +63,11 @@ constexpr int kLevelPicturePixels = 1080;
 constexpr float kCoverSize = 4500.0f;
 
 void BuildLevelHint(GameObject& root, int index) {
-  // A picture of the jump lesson beside the start of the first two levels.
+  // A picture of the jump lesson in the open sky of the first two levels,
+  // above the start hint that shows until the start tap.
   auto& sprite = root.AddComponent<SpriteRenderer>();
   sprite.SetSprite("LevelTip_" + std::to_string(index));
-  root.transform().SetLocalPosition(Vector3(8.0f, 12.0f, 0.0f));
+  root.transform().SetLocalPosition(Vector3(8.0f, 13.5f, 0.0f));
 }
 
 struct Builder {
