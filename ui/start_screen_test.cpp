@@ -32,7 +32,8 @@ class StartScreenTest : public GameFlowTest {
 };
 
 TEST_F(StartScreenTest, ButtonsWithoutTheirPanelSayItIsComingAndStayHere) {
-  for (const char* button : {"LeaderboardButton", "CollectionButton", "FavoriteLevelButton"}) {
+  driver.Find(std::string(kStart) + "VideoButton")->SetActive(true);  // as remote settings do
+  for (const char* button : {"LeaderboardButton", "CollectionButton", "FavoriteLevelButton", "VideoButton"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(Click(std::string(kStart) + button)) << driver.lastFailure();
     EXPECT_EQ(TopTipText(), "即将开放");

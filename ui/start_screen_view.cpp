@@ -110,6 +110,10 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
   });
 
   Button& video = ImageButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 760.0f});
+  // The tutorial video plays when its player's object is shown.
+  video.onClick.Add([] {
+    if (GameControl* control = GameControl::Instance) ShowPanelOrComingSoon(control->videoPlayControl);
+  });
   video.gameObject().SetActive(false);
   ui.videoButton = &video;
 
