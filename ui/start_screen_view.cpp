@@ -11,6 +11,7 @@
 #include "ui/coming_soon.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
+#include "ui/widgets/scale_animation.h"
 #include "ui/widgets/version_text.h"
 
 namespace leapgrid {
@@ -144,6 +145,9 @@ void BuildTopBar(GameObject& canvas, UiManager& ui) {
     ui.*counter.button = &ImageButton(group, name + "Button", {110.0f, 110.0f}, {-90.0f, 0.0f});
     GameObject& marker = Child(group, GameControl::kGuideTipName, {36.0f, 36.0f}, {-45.0f, 42.0f});
     Picture(marker, "GuideTip").SetRaycastTarget(false);
+    auto& pulse = marker.AddComponent<ScaleAnimation>();
+    pulse.minScale = 0.85f;
+    pulse.maxScale = 1.15f;
     Text& number = Label(group, name + "Text", {180.0f, 100.0f}, {60.0f, 0.0f}, kButtonFont);
     number.alignment = TextAnchor::MiddleLeft;
     Pulse(number.gameObject());
