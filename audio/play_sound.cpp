@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_manager.h"
+#include "platform/core/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -85,6 +86,10 @@ void PlaySound::Play(Vector3 position) {
 
 void PlaySound::StopSound() {
   if (AudioSource* source = audioSource.Get()) source->Stop();
+}
+
+void PlaySound::OnAnimationEvent(const AnimationEvent& event) {
+  if (event.functionName == kPlayEvent) Play();
 }
 
 void PlaySound::Reset() {

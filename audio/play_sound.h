@@ -19,6 +19,8 @@ namespace leapgrid {
 
 class PlaySound : public Component {
  public:
+  static constexpr const char* kPlayEvent = "Play";
+
   bool isPlayAwake = true;
   bool isPlayAwakeOnce = false;
   AudioClipPtr clip;
@@ -42,6 +44,9 @@ class PlaySound : public Component {
   void StopSound();
   // What the editor's reset does: forgets the clips.
   void Reset();
+
+  // The animation event "Play" of the object's animator plays the effect.
+  void OnAnimationEvent(const AnimationEvent& event) override;
 
  protected:
   void OnEnable() override;

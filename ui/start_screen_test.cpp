@@ -127,3 +127,29 @@ TEST_F(SceneMusicTest, MenusPlayTheMenuMusicAndLevelsTheLevelMusic) {
 
 }  // namespace
 }  // namespace leapgrid::testing
+
+namespace leapgrid::testing {
+namespace {
+
+class CounterSoundTest : public GameFlowTest {};
+
+TEST_F(CounterSoundTest, ACoinEarnedIsHeard) {
+  AudioClipPtr coin = AddAudioClip(engine.resources(), "Coin", 0.4f);
+  BuildAndStart();
+  auto playing = [&] {
+    int n = 0;
+    Scene& scene = engine.scene();
+    for (size_t i = 0; i < scene.objectCount(); ++i) {
+      auto* source = scene.objectAt(i).GetComponent<AudioSource>();
+      n += source && source->isPlaying() && source->clip() == coin ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(playing(), 0);
+  control->AddCoin(1);
+  Frame(2);
+  EXPECT_EQ(playing(), 1);
+}
+
+}  // namespace
+}  // namespace leapgrid::testing

@@ -136,9 +136,11 @@ void BuildTopBar(GameObject& canvas, UiManager& ui) {
     float x;
     Handle<Button> UiManager::*button;
     Handle<Text> UiManager::*text;
+    // Played when the number changes; none for the lives, which a death changes too.
+    const char* sound;
   };
-  const Counter counters[] = {{"Health", -200.0f, &UiManager::healthButton, &UiManager::healthText},
-                              {"Coin", 200.0f, &UiManager::coinButton, &UiManager::coinText}};
+  const Counter counters[] = {{"Health", -200.0f, &UiManager::healthButton, &UiManager::healthText, nullptr},
+                              {"Coin", 200.0f, &UiManager::coinButton, &UiManager::coinText, "Coin"}};
   for (const Counter& counter : counters) {
     const std::string name = counter.name;
     GameObject& group = Child(bar, name, {300.0f, 120.0f}, {counter.x, 0.0f});
@@ -151,6 +153,7 @@ void BuildTopBar(GameObject& canvas, UiManager& ui) {
     Text& number = Label(group, name + "Text", {180.0f, 100.0f}, {60.0f, 0.0f}, kButtonFont);
     number.alignment = TextAnchor::MiddleLeft;
     Pulse(number.gameObject());
+    if (counter.sound) EventSound(number.gameObject(), counter.sound);
     ui.*counter.text = &number;
   }
 }

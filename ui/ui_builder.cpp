@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/change_bgm.h"
+#include "audio/play_sound.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/animator.h"
 #include "platform/core/engine.h"
@@ -30,7 +31,8 @@ std::shared_ptr<const AnimatorController> PulseController() {
   static const auto controller = [] {
     auto c = std::make_shared<AnimatorController>();
     c->states.push_back(AnimatorState{"Idle", 1.0f, true, 1.0f, {}, {}});
-    c->states.push_back(AnimatorState{"Anim", 0.3f, false, 1.0f, {}, {}});
+    // Its start tells a PlaySound on the object (a counter's sound) to play.
+    c->states.push_back(AnimatorState{"Anim", 0.3f, false, 1.0f, {AnimationEvent(PlaySound::kPlayEvent, 0.0f)}, {}});
     c->defaultState = "Idle";
     c->transitions.push_back(AnimatorTransition{"Anim", "Idle", {}, 1.0f});
     return std::shared_ptr<const AnimatorController>(c);
@@ -134,6 +136,14 @@ void Music(GameObject& object, const char* clipName) {
   auto& change = object.AddComponent<ChangeBGM>();
   change.bgm = std::move(clip);
   change.isAutoStart = true;
+}
+
+void EventSound(GameObject& object, const char* clipName) {
+  AudioClipPtr clip = FindAudioClip(object.engine().resources(), clipName);
+  if (!clip) return;
+  auto& sound = object.AddComponent<PlaySound>();
+  sound.clip = std::move(clip);
+  sound.isPlayAwake = false;
 }
 
 GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite) {

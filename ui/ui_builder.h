@@ -56,11 +56,15 @@ AnimatedButton& TextButton(GameObject& parent, std::string name, const std::stri
 Toggle& Switch(GameObject& parent, std::string name, Vector2 position);
 // A 0..1 slider with a fill and a handle.
 Slider& VolumeSlider(GameObject& parent, std::string name, Vector2 size, Vector2 position);
-// "Idle" and a one-shot "Anim" on real time: the feedback of a counter or a jump.
+// "Idle" and a one-shot "Anim" on real time: the feedback of a counter or a
+// jump; "Anim" raises the animation event "Play" as it starts.
 Animator& Pulse(GameObject& object);
 // Switches the background music to the clip `clipName` whenever `object` is
 // shown (nothing when the build has no such clip).
 void Music(GameObject& object, const char* clipName);
+// Plays the clip `clipName` when the object's animation says so ("Play",
+// e.g. a counter's pulse); nothing when the build has no such clip.
+void EventSound(GameObject& object, const char* clipName);
 // A dimmed full-screen backdrop that catches every press, with a panel box
 // `size` big in the middle; returns the box.
 GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite = "PanelBox");
