@@ -30,7 +30,7 @@ GameObject& DialogBox(GameObject& root) {
   GameObject& tip = CreateUiObject(root.scene(), "Tip", &root.transform(), {kBoxSize.x - 60.0f, kBoxSize.y - 180.0f});
   RectOf(tip).SetAnchoredPosition({0.0f, 50.0f});
   Text& text = tip.AddComponent<Text>();
-  text.fontSize = 36;
+  text.fontSize = 44;
   text.alignment = TextAnchor::MiddleCenter;
   text.SetRaycastTarget(false);
   return box;
