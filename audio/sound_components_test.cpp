@@ -134,9 +134,10 @@ TEST_F(SoundComponentsTest, ALoopIsOneSourcePausedWhileHiddenAndRemovedWithItsOb
   sound->ChangeEffectVolume(0.5f);
   EXPECT_EQ(source->volume(), 0.5f) << "loops follow the effect volume";
 
+  const Handle<AudioSource> kept = loop.audioSource;
   scene.Destroy(&loop.gameObject());
   Frame();
-  EXPECT_EQ(loop.audioSource.Get(), nullptr);
+  EXPECT_EQ(kept.Get(), nullptr) << "the loop's source goes with its object";
   EXPECT_EQ(Playing(hum), 0);
 }
 

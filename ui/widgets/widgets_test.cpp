@@ -177,6 +177,9 @@ TEST_F(WidgetsTest, EnableHooksFireOncePerFrame) {
   o.SetActive(true);
   EXPECT_EQ(hidden, 3);
   EXPECT_GE(shown, 3);
+  // The counters go before the scene does.
+  hooks.onEnable.RemoveAll();
+  hooks.onDisable.RemoveAll();
 }
 
 TEST_F(WidgetsTest, TextBackgroundKeepsItsMarginsAroundTheLabel) {
