@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/wav_clips.h"
 #include "platform/base/log.h"
 
 namespace leapgrid {
@@ -21,16 +22,19 @@ constexpr float kPanDistance = 8.0f;
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     throw std::runtime_error(std::string("audio: no sound device: ") + SDL_GetError());
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    throw std::runtime_error(std::string("audio: the sound device cannot be opened: ") + Mix_GetError());
+    const std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error("audio: the sound device cannot be opened: " + why);
   }
   Uint16 format = 0;
   Mix_QuerySpec(&rate_, &format, &channels_);
   if (format != AUDIO_S16SYS) {
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error("audio: the sound device does not take 16-bit samples");
   }
   Mix_AllocateChannels(kMixChannels);
@@ -40,6 +44,9 @@ SdlAudioBackend::~SdlAudioBackend() {
   Mix_HaltChannel(-1);
   for (auto& [id, voice] : voices_) Release(voice);
   Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The last one out lets SDL free what it keeps per thread (error texts).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 const SdlAudioBackend::Samples* SdlAudioBackend::Load(const AudioClip& clip, int pitchStep) {
@@ -71,6 +78,14 @@ const SdlAudioBackend::Samples* SdlAudioBackend::Load(const AudioClip& clip, int
     return &samples_.emplace(std::move(key), std::move(pitched)).first->second;
   }
   const std::filesystem::path file = contentRoot_ / clip.file;
+  // The header is checked first: SDL_mixer loses memory on files it refuses.
+  try {
+    ReadWavInfo(file);
+  } catch (const WavError& error) {
+    failed_[clip.file] = true;
+    log::Error("sound " + clip.name + ": " + error.what());
+    return nullptr;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
     failed_[clip.file] = true;

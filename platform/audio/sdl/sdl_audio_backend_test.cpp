@@ -50,7 +50,6 @@ class SdlAudioBackendTest : public ::testing::Test {
     std::filesystem::create_directories(root.path() / "audio");
     WriteTone(root.path() / "audio" / "Tone.wav", 1.0f);
   }
-  ~SdlAudioBackendTest() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
   ScopedTempFolder root{"leapgrid-audio"};
   AudioClipPtr tone = MakeAudioClip("Tone", 1.0f, "audio/Tone.wav");

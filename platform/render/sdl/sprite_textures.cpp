@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/base/log.h"
 
@@ -69,6 +70,12 @@ SpriteTextures::Entry* SpriteTextures::Load(const SpriteInfo& info) {
   std::ifstream in(info.file, std::ios::binary);
   if (!in) throw SpriteLoadError(Describe(info) + ": the file cannot be read");
   entry.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // What is no SVG at all is refused here: SDL2_image's parser loses memory
+  // on text it cannot read.
+  if (std::string_view(reinterpret_cast<const char*>(entry.svg.data()), entry.svg.size()).find("<svg") ==
+      std::string_view::npos) {
+    throw SpriteLoadError(Describe(info) + ": not a readable SVG picture");
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(entry.svg.data(), static_cast<int>(entry.svg.size()));
   SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
