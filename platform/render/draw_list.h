@@ -13,10 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/vector.h"
+#include "platform/render/pixel_image.h"
 #include "platform/ui/color.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
@@ -43,6 +45,9 @@ struct DrawCommand {
   Color color = Color::white();
   // Sprite and NineSlice: the sprite's name; Text: the text (UTF-8).
   std::string name;
+  // Sprite: a picture the game made (its name is in the engine's Resources);
+  // drawn instead of the sprite table's picture of that name.
+  std::shared_ptr<const PixelImage> pixels;
   // NineSlice: left, bottom, right, top border widths in target pixels.
   float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   // Text: font size in target pixels, alignment, line spacing factor.

@@ -68,6 +68,21 @@ Rect Bounds(const ScreenQuad& quad) {
   return Rect(c.x - r, c.y - r, 2.0f * r, 2.0f * r);
 }
 
+// Shrinks the request's rectangle about its middle to the picture's shape.
+void FitAspect(DrawCommand& command, float aspect) {
+  Rect& r = command.rect;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    r.x += (r.width - w) * 0.5f;
+    r.width = w;
+  } else {
+    const float h = r.width / aspect;
+    r.y += (r.height - h) * 0.5f;
+    r.height = h;
+  }
+  command.pivot = {r.width * 0.5f, r.height * 0.5f};
+}
+
 // The sprite a world object shows now: its animator's frame, else its own.
 std::string_view WorldSpriteName(const SpriteRenderer& sprite) {
   if (const Animator* animator = sprite.gameObject().GetComponent<Animator>()) {
@@ -175,8 +190,17 @@ void SceneRenderer::AddGraphic(Graphic& graphic, const UiContext& context, Rende
       if (color.a > 0.0f) screen.push_back(std::move(command));
       return;
     }
+    if (color.a <= 0.0f) return;
+    if (auto picture = engine_->resources().Load<PixelImage>(image->sprite()); picture && picture->width > 0) {
+      command.kind = DrawKind::Sprite;
+      command.name = image->sprite();
+      command.pixels = picture;
+      if (image->preserveAspect) FitAspect(command, static_cast<float>(picture->width) / static_cast<float>(picture->height));
+      screen.push_back(std::move(command));
+      return;
+    }
     const SpriteInfo* info = Lookup(image->sprite(), engine_->time().unscaledTimeAsDouble());
-    if (!info || color.a <= 0.0f) return;
+    if (!info) return;
     command.name = info->name;
     if (info->border) {
       command.kind = DrawKind::NineSlice;
@@ -185,18 +209,7 @@ void SceneRenderer::AddGraphic(Graphic& graphic, const UiContext& context, Rende
       command.kind = DrawKind::Sprite;
       if (image->preserveAspect) {
         const Vector2 shape = info->pictureSize.x > 0.0f ? info->pictureSize : info->size;
-        const float aspect = shape.x / shape.y;
-        Rect& r = command.rect;
-        if (r.width / r.height > aspect) {
-          const float w = r.height * aspect;
-          r.x += (r.width - w) * 0.5f;
-          r.width = w;
-        } else {
-          const float h = r.width / aspect;
-          r.y += (r.height - h) * 0.5f;
-          r.height = h;
-        }
-        command.pivot = {r.width * 0.5f, r.height * 0.5f};
+        FitAspect(command, shape.x / shape.y);
       }
     }
     command.flipX = quad.mirrored;

@@ -4,8 +4,9 @@
 // Runs as the engine's Render system (after LateUpdate, so the camera's shake
 // and every move of the frame are in). What it draws:
 //   - UI: every root canvas, bottom-most first, every active graphic of it in
-//     hierarchy order: an Image is its sprite (9-sliced when the sprite has a
-//     border; a plain rectangle without a sprite), a Text its text, a
+//     hierarchy order: an Image is its sprite (a PixelImage of that name in
+//     the engine's Resources first, else the sprite table's picture,
+//     9-sliced when it has a border; a plain rectangle without a sprite), a Text its text, a
 //     CameraImage the picture of its camera. Colours are the graphics'
 //     effective colours (tints and canvas-group alpha); RectMask2D cuts.
 //   - World, for each CameraImage: a pass as big as the image is on screen,

@@ -142,9 +142,16 @@ TEST_F(SceneRendererTest, UiImagesTextsMasksAndGroupAlpha) {
   text.alignment = TextAnchor::MiddleCenter;
   GameObject& plain = Ui("Plain", {10, 10}, {-300, 0});
   plain.AddComponent<Image>().SetColor({0, 1, 0, 1});
+  // A picture the game made, named like a sprite, fitted to its shape.
+  auto made = std::make_shared<PixelImage>(4, 2);
+  engine.resources().Add("Picture/Made", made);
+  GameObject& thumbnail = Ui("Thumbnail", {40, 40}, {300, 0});
+  Image& thumb = thumbnail.AddComponent<Image>();
+  thumb.SetSprite("Picture/Made");
+  thumb.preserveAspect = true;
 
   const DrawList& list = Screen(Draw()).commands;
-  ASSERT_EQ(list.size(), 3u);
+  ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].kind, DrawKind::NineSlice);
   EXPECT_EQ(list[0].rect, Rect(300, 250, 200, 100));
   EXPECT_EQ(list[0].border[3], 40.0f);
@@ -157,6 +164,9 @@ TEST_F(SceneRendererTest, UiImagesTextsMasksAndGroupAlpha) {
   EXPECT_EQ(list[1].clip, Rect(300, 250, 200, 100));
   EXPECT_EQ(list[2].kind, DrawKind::FilledRect);
   EXPECT_EQ(list[2].color, Color(0, 1, 0, 1));
+  EXPECT_EQ(list[3].kind, DrawKind::Sprite);
+  EXPECT_EQ(list[3].pixels, made);
+  EXPECT_EQ(list[3].rect, Rect(680, 290, 40, 20));
 
   // A canvas scaled to twice the size draws everything twice as big, fonts and borders too.
   canvas->SetScaleFactor(2.0f);

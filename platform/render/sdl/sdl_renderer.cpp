@@ -58,6 +58,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const SpriteTab
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, target] : targets_) SDL_DestroyTexture(target.texture);
+  for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.texture);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -101,6 +102,36 @@ SDL_Texture* SdlRenderer::Target(int id, int width, int height) {
   return target.texture;
 }
 
+SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const PixelImage>& picture) {
+  const PixelImage& pixels = *picture;
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.rgba.size() < static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4) {
+    return nullptr;
+  }
+  PictureEntry& entry = pictures_[picture.get()];
+  if (entry.picture.lock() != picture) {
+    // A new picture, or a new one at the address of one that is gone.
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry = PictureEntry{picture, nullptr, pixels.revision + 1};
+  }
+  int w = 0;
+  int h = 0;
+  if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+  if (!entry.texture || w != pixels.width || h != pixels.height) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.revision = pixels.revision + 1;
+  }
+  if (entry.revision != pixels.revision) {
+    SDL_UpdateTexture(entry.texture, nullptr, pixels.rgba.data(), pixels.width * 4);
+    entry.revision = pixels.revision;
+  }
+  return entry.texture;
+}
+
 void SdlRenderer::Draw(const RenderFrame& frame) {
   for (const DrawPass& pass : frame.passes) {
     SDL_Texture* target = pass.target == kScreenTarget ? nullptr : Target(pass.target, pass.width, pass.height);
@@ -118,6 +149,15 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
   text_.EndFrame();
+  // Pictures the game let go of.
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.picture.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
@@ -136,6 +176,13 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& command) {
       break;
     case DrawKind::Sprite:
     case DrawKind::NineSlice: {
+      if (command.pixels) {
+        if (SDL_Texture* picture = PictureTexture(command.pixels)) {
+          Tint(picture, command.color);
+          Copy(renderer_, picture, dest, command, false);
+        }
+        break;
+      }
       const SpriteInfo* sprite = textures_.sprites().Find(command.name);
       if (!sprite) break;
       float wantW = command.rect.width;

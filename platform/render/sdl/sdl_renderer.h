@@ -56,6 +56,8 @@ class SdlRenderer final : public RenderBackend {
   void DrawNineSlice(const DrawCommand& command, SDL_Texture* texture, const SpriteTextures::Texture& info,
                      const SpriteInfo& sprite);
   SDL_Texture* Target(int id, int width, int height);
+  // The texture of a picture the game made, uploaded again when its revision moves.
+  SDL_Texture* PictureTexture(const std::shared_ptr<const PixelImage>& picture);
 
   SDL_Renderer* renderer_;
   SpriteTextures textures_;
@@ -67,6 +69,12 @@ class SdlRenderer final : public RenderBackend {
     int height = 0;
   };
   std::map<int, TargetTexture> targets_;
+  struct PictureEntry {
+    std::weak_ptr<const PixelImage> picture;
+    SDL_Texture* texture = nullptr;
+    uint32_t revision = 0;
+  };
+  std::map<const PixelImage*, PictureEntry> pictures_;
   int viewportX_ = 0;
   int viewportY_ = 0;
   int viewportWidth_ = 0;

@@ -105,6 +105,29 @@ TEST_F(SdlRendererTest, ANineSliceKeepsItsBorderWhateverItsSize) {
   EXPECT_TRUE(pixels.At(160, 70).Near(white));
 }
 
+TEST_F(SdlRendererTest, APictureTheGameMadeIsDrawnAndRedrawnWhenItChanges) {
+  auto picture = std::make_shared<PixelImage>(2, 1);
+  for (int x = 0; x < 2; ++x) {
+    uint8_t* p = picture->At(x, 0);
+    p[0] = x == 0 ? 255 : 0;
+    p[1] = x == 0 ? 0 : 255;
+    p[3] = 255;
+  }
+  DrawCommand shown = Command(DrawKind::Sprite, {0, 0, 200, 100}, "Picture/Level");
+  shown.pixels = picture;
+  RenderFrame frame;
+  frame.passes.push_back(Screen({shown}));
+  Pixels pixels = DrawAndRead(frame);
+  EXPECT_TRUE(pixels.At(20, 50).Near({255, 0, 0}));
+  EXPECT_TRUE(pixels.At(180, 50).Near({0, 255, 0}));
+  picture->At(0, 0)[2] = 255;  // red becomes magenta
+  pixels = DrawAndRead(frame);
+  EXPECT_TRUE(pixels.At(20, 50).Near({255, 0, 0}));  // same revision: not uploaded again
+  ++picture->revision;
+  pixels = DrawAndRead(frame);
+  EXPECT_TRUE(pixels.At(20, 50).Near({255, 0, 255}));
+}
+
 TEST_F(SdlRendererTest, ACameraPictureIsDrawnWhereTheScreenShowsIt) {
   DrawPass world;
   world.target = 1;
