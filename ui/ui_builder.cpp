@@ -17,6 +17,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_object.h"
 #include "ui/widgets/animated_button.h"
+#include "ui/widgets/interactable_label.h"
 #include "ui/widgets/localized_text.h"
 
 namespace leapgrid::ui_build {
@@ -87,7 +88,8 @@ AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, 
 AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
                    std::string sprite, int fontSize) {
   AnimatedButton& button = ImageButton(parent, std::move(name), size, position, std::move(sprite));
-  LocalizedLabel(button.gameObject(), "Label", term, {size.x - 40.0f, size.y - 20.0f}, {}, fontSize);
+  Text& label = LocalizedLabel(button.gameObject(), "Label", term, {size.x - 40.0f, size.y - 20.0f}, {}, fontSize);
+  label.gameObject().AddComponent<InteractableLabel>().selectable = &button;
   return button;
 }
 

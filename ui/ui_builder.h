@@ -48,7 +48,8 @@ Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& te
 // A button whose face is the sprite `sprite` (its name when empty); it
 // punches its scale and plays the click sound when pressed (AnimatedButton).
 AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite = {});
-// A button with face `sprite` and a child label "Label" showing `term`.
+// A button with face `sprite` and a child label "Label" showing `term`,
+// faded while the button cannot be pressed.
 AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,
                    std::string sprite = "ButtonLong", int fontSize = kButtonFont);
 // An on/off switch: background "ToggleBackground" and the checkmark

@@ -18,6 +18,7 @@
 #include "ui/widgets/button_enable_delay.h"
 #include "ui/widgets/finger_image.h"
 #include "ui/widgets/frame_rate_text.h"
+#include "ui/widgets/interactable_label.h"
 #include "ui/widgets/orientation_handler.h"
 #include "ui/widgets/scale_animation.h"
 #include "ui/widgets/small_widgets.h"
@@ -77,6 +78,21 @@ TEST_F(WidgetsTest, AnimatedButtonPunchesOnceAndASecondPressStartsItAgain) {
   sound.buttonAudio->Stop();
   ASSERT_TRUE(ui.Click("Canvas/Button"));
   EXPECT_FALSE(sound.buttonAudio->isPlaying());
+}
+
+TEST_F(WidgetsTest, ALabelFadesWhileItsButtonCannotBePressed) {
+  auto& button = Box("Button", {100, 100}, {200, 80}).AddComponent<Button>();
+  Text& label = LabelAt("Label", {0, 0}, {180, 60});
+  label.transform().SetParent(&button.transform(), false);
+  label.gameObject().AddComponent<InteractableLabel>().selectable = &button;
+  Frame();
+  EXPECT_EQ(label.EffectiveColor().a, 1.0f);
+  button.SetInteractable(false);
+  Frame();
+  EXPECT_EQ(label.EffectiveColor().a, InteractableLabel::kDisabledAlpha);
+  button.SetInteractable(true);
+  Frame();
+  EXPECT_EQ(label.EffectiveColor().a, 1.0f);
 }
 
 TEST_F(WidgetsTest, DelayedButtonCountsDownInRealTimeThenUnlocks) {
