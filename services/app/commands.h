@@ -28,5 +28,6 @@ void AddServeCommand(CLI::App& app);
 void AddCollectionCommands(CLI::App& app);
 void AddLevelCommands(CLI::App& app);
 void AddDatabaseCommands(CLI::App& app);
+void AddStatsCommands(CLI::App& app);
 
 }  // namespace leapgrid::services::app

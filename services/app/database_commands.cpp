@@ -5,7 +5,7 @@
 
 #include "services/app/commands.h"
 #include "services/common/service_component.h"
-#include "services/levels/level_schema.h"
+#include "services/app/service_components.h"
 
 namespace leapgrid::services::app {
 
@@ -25,7 +25,7 @@ void AddDatabaseCommands(CLI::App& app) {
   exportCommand->add_option("--output", exportOptions->file, "File to write (default: standard output)");
   exportCommand->callback([exportOptions] {
     const std::string text =
-        ExportDatabase(*exportOptions->storage.Open(), levels::LevelServerComponents()).dump(1) + "\n";
+        ExportDatabase(*exportOptions->storage.Open(), AllComponents()).dump(1) + "\n";
     if (exportOptions->file.empty()) {
       std::cout << text;
       return;
@@ -49,14 +49,14 @@ void AddDatabaseCommands(CLI::App& app) {
       document = nlohmann::json::parse(in, nullptr, false);
     }
     if (document.is_discarded()) throw std::runtime_error("the file is not JSON");
-    ImportDatabase(*importOptions->storage.Open(), levels::LevelServerComponents(), document);
+    ImportDatabase(*importOptions->storage.Open(), AllComponents(), document);
   });
 
   auto counts = std::make_shared<FileOptions>();
   CLI::App* countsCommand = app.add_subcommand("counts", "Print the number of rows of every table");
   counts->storage.AddTo(*countsCommand);
   countsCommand->callback([counts] {
-    for (const auto& [table, rows] : CountRows(*counts->storage.Open(), levels::LevelServerComponents())) {
+    for (const auto& [table, rows] : CountRows(*counts->storage.Open(), AllComponents())) {
       fmt::print("{} {}\n", table, rows);
     }
   });

@@ -2,14 +2,17 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 
+#include "platform/net/ntp_responder.h"
 #include "platform/services/content_root.h"
 #include "services/app/commands.h"
 #include "services/common/listener_registry.h"
 #include "services/common/service_log.h"
 #include "services/levels/level_limits.h"
 #include "services/levels/level_server.h"
+#include "services/stats/stats_server.h"
 
 namespace leapgrid::services::app {
 
@@ -21,6 +24,8 @@ struct ServeOptions {
   int levelsPort = 10001;
   int backendPort = 10002;
   int statsPort = 10000;
+  int statsRefreshSeconds = 60;
+  int ntpPort = 10123;
   std::filesystem::path contentDir;
   int64_t maxLevelsPerCreator = levels::kMaxLevelsPerCreator;
   bool quiet = false;
@@ -52,9 +57,15 @@ void Serve(const ServeOptions& options) {
   levels.contentRoot = options.contentDir.empty() ? ContentRoot() : options.contentDir;
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
-  // The backend and statistics listeners register here the same way once they exist.
-  service_log::Notice(fmt::format("backend (port {}) and statistics (port {}) are not part of this build yet",
-                                options.backendPort, options.statsPort));
+  registry.Add(stats::StatsServerListener(*database, {options.host, options.statsPort, options.statsRefreshSeconds}));
+  // The backend listener registers here the same way once it exists.
+  service_log::Notice(fmt::format("backend (port {}) is not part of this build yet", options.backendPort));
+  // A time server for machines without outside network (the game asks it first).
+  std::unique_ptr<NtpResponder> ntp;
+  if (options.ntpPort != 0) {
+    ntp = std::make_unique<NtpResponder>(options.host, static_cast<uint16_t>(options.ntpPort));
+    service_log::Notice(fmt::format("ntp listening on udp://{}:{}", options.host, ntp->port()));
+  }
   std::thread signals = StopOnSignal(registry);
   registry.Start();
   registry.Wait();
@@ -72,7 +83,15 @@ void AddServeCommand(CLI::App& app) {
   serve->add_option("--levels-port", options->levelsPort, "Level server port (0: any free port)")
       ->capture_default_str();
   serve->add_option("--backend-port", options->backendPort, "Backend port")->capture_default_str();
-  serve->add_option("--stats-port", options->statsPort, "Statistics server port")->capture_default_str();
+  serve->add_option("--stats-port", options->statsPort, "Statistics server port (0: any free port)")
+      ->capture_default_str();
+  serve->add_option("--stats-refresh-seconds", options->statsRefreshSeconds,
+                    "How often the game registers as online; a registration counts this long")
+      ->capture_default_str()
+      ->check(CLI::Range(5, 86400));
+  serve->add_option("--ntp-port", options->ntpPort, "UDP port of the time server (0: none)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 65535));
   serve->add_option("--content-dir", options->contentDir,
                     "The game's content folder, for the upload check (default: the built-in one)");
   serve->add_option("--max-levels-per-creator", options->maxLevelsPerCreator, "Levels one creator may upload")

@@ -43,7 +43,9 @@ inline int RunServices(const std::vector<std::string>& arguments, std::string* o
 class ServiceProcess {
  public:
   explicit ServiceProcess(const std::vector<std::string>& storageArguments) {
-    std::vector<std::string> arguments{ServicesBinary(), "serve", "--levels-port", "0"};
+    // Every listener on a free port, so tests can run side by side.
+    std::vector<std::string> arguments{ServicesBinary(), "serve",        "--levels-port", "0", "--stats-port",
+                                       "0",              "--ntp-port",   "0"};
     arguments.insert(arguments.end(), storageArguments.begin(), storageArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -63,18 +65,15 @@ class ServiceProcess {
       throw std::runtime_error("cannot start leapgrid-services");
     }
     log_ = ::fdopen(pipeFds[0], "r");
-    const std::string marker = "levels listening on http://127.0.0.1:";
+    // Each listener logs "<name> listening on http://127.0.0.1:<port>".
     char line[1024];
-    while (std::fgets(line, sizeof line, log_) != nullptr) {
+    while ((port_ == 0 || statsPort_ == 0) && std::fgets(line, sizeof line, log_) != nullptr) {
       const std::string text = line;
       startLog_ += text;
-      const size_t at = text.find(marker);
-      if (at != std::string::npos) {
-        port_ = std::stoi(text.substr(at + marker.size()));
-        break;
-      }
+      ReadPort(text, "levels listening on http://127.0.0.1:", port_);
+      ReadPort(text, "stats listening on http://127.0.0.1:", statsPort_);
     }
-    if (port_ == 0) {
+    if (port_ == 0 || statsPort_ == 0) {
       Stop();
       throw std::runtime_error("leapgrid-services did not start:\n" + startLog_);
     }
@@ -89,7 +88,9 @@ class ServiceProcess {
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
+  // The level server's port.
   int port() const { return port_; }
+  int statsPort() const { return statsPort_; }
   // True while the program runs.
   bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
   // Stops the program; its exit code (-1 when it did not exit by itself).
@@ -111,9 +112,15 @@ class ServiceProcess {
   }
 
  private:
+  static void ReadPort(const std::string& line, const std::string& marker, int& port) {
+    const size_t at = line.find(marker);
+    if (at != std::string::npos) port = std::stoi(line.substr(at + marker.size()));
+  }
+
   pid_t pid_ = 0;
   FILE* log_ = nullptr;
   int port_ = 0;
+  int statsPort_ = 0;
   std::string startLog_;
   std::thread drain_;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/store/data_folder.h"
 #include "services/app/commands.h"
-#include "services/levels/level_schema.h"
+#include "services/app/service_components.h"
 
 namespace leapgrid::services::app {
 
@@ -20,7 +20,7 @@ std::unique_ptr<Database> StorageOptions::Open() const {
     std::filesystem::create_directories(folder);
   }
   std::unique_ptr<Database> opened = OpenDatabase(database, (folder / kSqliteFileName).string());
-  MigrateAll(*opened, levels::LevelServerComponents());
+  MigrateAll(*opened, AllComponents());
   return opened;
 }
 

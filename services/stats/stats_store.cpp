@@ -1,0 +1,189 @@
+#include "services/stats/stats_store.h"
+
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+#include "services/common/throttle.h"
+
+namespace leapgrid::services::stats {
+namespace {
+
+std::string RandomHex(size_t bytes) {
+  std::vector<unsigned char> raw(bytes);
+  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) throw std::runtime_error("no random bytes");
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : raw) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
+constexpr ThrottleRule kCodeChecks{"promocode_check", 30, 600};
+
+Value OptionalInt(const std::optional<int64_t>& value) { return value ? Value(*value) : Value(nullptr); }
+
+}  // namespace
+
+void StatsStore::MarkOnline(const std::string& appId, const std::string& playerId, DateTime now) {
+  database_.Write([&](Session& session) {
+    session.Execute(
+        "INSERT INTO online_players (app_id, player_id, last_seen) VALUES (?, ?, ?) "
+        "ON CONFLICT (app_id, player_id) DO UPDATE SET last_seen = excluded.last_seen",
+        {appId, playerId, now.Ticks()});
+  });
+}
+
+int64_t StatsStore::OnlineCount(const std::string& appId, DateTime now, TimeSpan window) {
+  int64_t count = 0;
+  database_.Read([&](Session& session) {
+    count = session.Query("SELECT COUNT(*) FROM online_players WHERE app_id = ? AND last_seen >= ?",
+                          {appId, (now - window).Ticks()})
+                .Int(0, 0);
+  });
+  return count;
+}
+
+void StatsStore::MakeCode(const PromoCode& code, DateTime now) {
+  if (code.code.empty()) throw std::invalid_argument("a redeem code cannot be empty");
+  if (code.content.empty()) throw std::invalid_argument("a redeem code needs a content text");
+  if (code.maxUses && *code.maxUses < 1) throw std::invalid_argument("a use limit must be at least 1");
+  try {
+    database_.Write([&](Session& session) {
+      session.Execute(
+          "INSERT INTO promo_codes (code, app_id, content, max_uses, expires_at, created_at) "
+          "VALUES (?, ?, ?, ?, ?, ?)",
+          {code.code, code.appId ? Value(*code.appId) : Value(nullptr), code.content, OptionalInt(code.maxUses),
+           code.expiresAt ? Value(code.expiresAt->Ticks()) : Value(nullptr), now.Ticks()});
+    });
+  } catch (const DatabaseError& e) {
+    if (e.constraint()) throw std::invalid_argument("the redeem code " + code.code + " exists already");
+    throw;
+  }
+}
+
+bool StatsStore::RevokeCode(const std::string& code) {
+  int64_t changed = 0;
+  database_.Write([&](Session& session) {
+    changed = session.Execute("UPDATE promo_codes SET revoked = 1 WHERE code = ?", {code});
+  });
+  return changed > 0;
+}
+
+std::vector<PromoCode> StatsStore::Codes() {
+  std::vector<PromoCode> codes;
+  database_.Read([&](Session& session) {
+    const Rows rows = session.Query(
+        "SELECT code, app_id, content, max_uses, uses, expires_at, revoked FROM promo_codes ORDER BY code");
+    for (size_t i = 0; i < rows.size(); ++i) {
+      PromoCode code;
+      code.code = rows.Text(i, 0);
+      code.appId = rows.OptionalText(i, 1);
+      code.content = rows.Text(i, 2);
+      if (!rows.IsNull(i, 3)) code.maxUses = rows.Int(i, 3);
+      code.uses = rows.Int(i, 4);
+      if (!rows.IsNull(i, 5)) code.expiresAt = DateTime(rows.Int(i, 5), DateTimeKind::Utc);
+      code.revoked = rows.Int(i, 6) != 0;
+      codes.push_back(std::move(code));
+    }
+  });
+  return codes;
+}
+
+bool StatsStore::AllowCodeCheck(const std::string& playerKey, DateTime now) {
+  bool allowed = false;
+  database_.Write([&](Session& session) {
+    allowed = ThrottleCount(session, playerKey, kCodeChecks, now.Ticks() / TimeSpan::TicksPerSecond);
+  });
+  return allowed;
+}
+
+RedeemResult StatsStore::Redeem(const std::string& appId, const std::string& code, const std::string& playerKey,
+                                DateTime now) {
+  RedeemResult result;
+  database_.Write([&](Session& session) {
+    const Rows rows = session.Query(
+        "SELECT app_id, content, max_uses, uses, expires_at, revoked FROM promo_codes WHERE code = ?", {code});
+    if (rows.empty()) return;
+    const std::optional<std::string> forApp = rows.OptionalText(0, 0);
+    const bool expired = !rows.IsNull(0, 4) && now.Ticks() >= rows.Int(0, 4);
+    if ((forApp && *forApp != appId) || rows.Int(0, 5) != 0 || expired) return;
+    if (!rows.IsNull(0, 2) && rows.Int(0, 3) >= rows.Int(0, 2)) {
+      result.outcome = Redemption::Refused;
+      return;
+    }
+    if (!session.Query("SELECT 1 FROM promo_redemptions WHERE code = ? AND player_key = ?", {code, playerKey})
+             .empty()) {
+      result.outcome = Redemption::Refused;
+      return;
+    }
+    session.Execute("INSERT INTO promo_redemptions (code, player_key, redeemed_at) VALUES (?, ?, ?)",
+                    {code, playerKey, now.Ticks()});
+    session.Execute("UPDATE promo_codes SET uses = uses + 1 WHERE code = ?", {code});
+    result = {Redemption::Granted, rows.Text(0, 1)};
+  });
+  return result;
+}
+
+Leaderboard StatsStore::MakeLeaderboard(DateTime now) {
+  Leaderboard board{RandomHex(12), RandomHex(16)};
+  database_.Write([&](Session& session) {
+    session.Execute("INSERT INTO leaderboards (public_code, private_code, created_at) VALUES (?, ?, ?)",
+                    {board.publicCode, board.privateCode, now.Ticks()});
+  });
+  return board;
+}
+
+std::vector<Leaderboard> StatsStore::Leaderboards() {
+  std::vector<Leaderboard> boards;
+  database_.Read([&](Session& session) {
+    const Rows rows = session.Query("SELECT public_code, private_code FROM leaderboards ORDER BY created_at");
+    for (size_t i = 0; i < rows.size(); ++i) boards.push_back({rows.Text(i, 0), rows.Text(i, 1)});
+  });
+  return boards;
+}
+
+std::optional<std::string> StatsStore::PublicCodeOf(const std::string& privateCode) {
+  std::optional<std::string> code;
+  database_.Read([&](Session& session) {
+    const Rows rows = session.Query("SELECT public_code FROM leaderboards WHERE private_code = ?", {privateCode});
+    if (!rows.empty()) code = rows.Text(0, 0);
+  });
+  return code;
+}
+
+bool StatsStore::AddEntry(const std::string& privateCode, const LeaderboardEntry& entry) {
+  bool added = false;
+  database_.Write([&](Session& session) {
+    const Rows board = session.Query("SELECT public_code FROM leaderboards WHERE private_code = ?", {privateCode});
+    if (board.empty()) return;
+    added = true;
+    session.Execute(
+        "INSERT INTO leaderboard_entries (public_code, name, score, seconds, text, added_at) VALUES (?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (public_code, name) DO UPDATE SET score = excluded.score, seconds = excluded.seconds, "
+        "text = excluded.text, added_at = excluded.added_at WHERE excluded.score > leaderboard_entries.score",
+        {board.Text(0, 0), entry.name, entry.score, entry.seconds, entry.text, entry.addedAt.Ticks()});
+  });
+  return added;
+}
+
+std::optional<std::vector<LeaderboardEntry>> StatsStore::Entries(const std::string& publicCode) {
+  std::optional<std::vector<LeaderboardEntry>> entries;
+  database_.Read([&](Session& session) {
+    if (session.Query("SELECT 1 FROM leaderboards WHERE public_code = ?", {publicCode}).empty()) return;
+    const Rows rows = session.Query(
+        "SELECT name, score, seconds, text, added_at FROM leaderboard_entries WHERE public_code = ? "
+        "ORDER BY score DESC, added_at ASC, name ASC",
+        {publicCode});
+    entries.emplace();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      entries->push_back({rows.Text(i, 0), rows.Int(i, 1), rows.Int(i, 2), rows.Text(i, 3),
+                          DateTime(rows.Int(i, 4), DateTimeKind::Utc)});
+    }
+  });
+  return entries;
+}
+
+}  // namespace leapgrid::services::stats
