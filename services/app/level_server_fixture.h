@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/app/level_test_client.h"
+#include "services/app/service_components.h"
 #include "services/app/service_process.h"
 #include "services/common/service_component.h"
 #include "services/levels/level_schema.h"
@@ -40,7 +41,7 @@ class LevelServerTest : public ::testing::Test {
     return answer.type == 0 ? answer.json() : nlohmann::json();
   }
   // Everything stored, for "nothing changed" checks.
-  nlohmann::ordered_json Snapshot() { return ExportDatabase(*storage.Open(), levels::LevelServerComponents()); }
+  nlohmann::ordered_json Snapshot() { return ExportDatabase(*storage.Open(), app::AllComponents()); }
   // Runs an operator command of the program on this storage.
   int Command(std::vector<std::string> arguments, std::string* out = nullptr) {
     const std::vector<std::string> storageArguments = storage.Arguments();

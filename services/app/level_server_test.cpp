@@ -304,7 +304,7 @@ TEST_F(LevelServerTest, ExportAndImportCarryTheWholeStore) {
   std::vector<std::string> arguments{"import", file.string()};
   for (const std::string& argument : copy.Arguments()) arguments.push_back(argument);
   ASSERT_EQ(RunServices(arguments), 0);
-  EXPECT_EQ(ExportDatabase(*copy.Open(), levels::LevelServerComponents()), nlohmann::ordered_json::parse(exported));
+  EXPECT_EQ(ExportDatabase(*copy.Open(), app::AllComponents()), nlohmann::ordered_json::parse(exported));
   // A second import into a store that is no longer empty is refused.
   EXPECT_NE(RunServices(arguments), 0);
 }
