@@ -97,7 +97,9 @@ const std::vector<ServiceComponent>& LevelServerComponents() {
   static const std::vector<ServiceComponent> components{
       {"common", CommonMigrations(), {"throttle"}},
       {"levels",
-       {{1, kVersion1}},
+       {{1, kVersion1},
+        // A name change renames the player's comments.
+        {2, "CREATE INDEX comments_by_player ON comments (player_id)"}},
        {"levels", "creators", "players", "votes", "plays", "passes", "record_fails", "comments", "presence",
         "collections", "collection_levels"}},
   };
