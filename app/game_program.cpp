@@ -35,8 +35,10 @@
 #include "platform/services/sdl/sdl_clipboard.h"
 #include "platform/services/system_url_opener.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/preferences.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
+#include "ui/game_setting_panel.h"
 #include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
@@ -44,8 +46,8 @@ namespace leapgrid {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// The command line's choices are applied once the main scene has run this
-// many frames, after the settings panel applied the saved ones.
+// The command line's window choice is applied once the main scene has run
+// this many frames, after the settings panel applied the saved one.
 constexpr int kCommandLineFrame = 2;
 
 std::filesystem::path FontFile() {
@@ -74,9 +76,14 @@ bool StartLevel(const std::string& levelString, std::ostream& err) {
   return true;
 }
 
+// The table's name of a --language value, or empty.
+std::string LanguageOption(const std::string& option) {
+  if (option == "zh") return std::string(LocalizationTable::kChinese);
+  if (option == "en") return std::string(LocalizationTable::kEnglish);
+  return {};
+}
+
 void ApplyCommandLine(const ProgramOptions& options, SdlWindow& window) {
-  if (options.language == "zh") LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kChinese);
-  if (options.language == "en") LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kEnglish);
   if (options.windowMode != ProgramOptions::WindowMode::Saved) {
     window.SetFullScreen(options.windowMode == ProgramOptions::WindowMode::FullScreen);
     Application::ReportFullScreen(window.fullScreen());
@@ -159,6 +166,12 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&, name] {
         // The data folder is first touched here, after everything else loaded.
         if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);
+        // A language named on the command line is kept as the player's
+        // choice, so the first texts of the main scene are in it already.
+        if (const std::string language = LanguageOption(options.language); !language.empty()) {
+          PreferenceStore::Shared().SetString(GameSettingPanel::kLanguageKey, language);
+          LocalizationTable::Main().SetCurrentLanguage(language);
+        }
         Scene& main = engine.CreateScene(name);
         engine.SetActiveScene(main);
         GameDataManager::ResetStore(PersistentDataPath());

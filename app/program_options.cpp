@@ -16,7 +16,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
       "leapgrid"};
   app.add_option("--data-dir", options.dataDir, "Folder of the save file and preferences (default: LEAPGRID_DATA_DIR, "
                                                 "else $XDG_DATA_HOME/leapgrid, else ~/.local/share/leapgrid)");
-  app.add_option("--language", options.language, "Language of the texts (default: the saved choice, else the system's)")
+  app.add_option("--language", options.language, "Language of the texts, kept as the player's choice (default: the saved choice, else the system's)")
       ->check(CLI::IsMember({"zh", "en"}));
   bool windowedFlag = false;
   bool fullScreenFlag = false;

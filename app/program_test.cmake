@@ -57,3 +57,16 @@ file(READ ${WORK_DIR}/e.png magic LIMIT 4 HEX)
 if(NOT magic STREQUAL "89504e47")
   message(FATAL_ERROR "screenshot: not a PNG (${magic})")
 endif()
+
+# A language named on the command line is kept as the player's choice.
+expect_run(language 0 ""
+  ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  ${GAME} --data-dir ${WORK_DIR}/save-f --language zh --screenshot ${WORK_DIR}/f.png --frames 190)
+file(READ ${WORK_DIR}/save-f/preferences.json prefs)
+string(FIND "${prefs}" "\"Language\": \"Chinese\"" at)
+if(at EQUAL -1)
+  string(FIND "${prefs}" "\"Language\":\"Chinese\"" at)
+endif()
+if(at EQUAL -1)
+  message(FATAL_ERROR "language: the choice was not kept: ${prefs}")
+endif()
