@@ -2,7 +2,27 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
 namespace leapgrid {
+namespace {
+
+// True for an OpenGL renderer whose driver is Mesa's processor emulation.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string driver(reinterpret_cast<const char*>(name));
+  return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+         driver.find("Software Rasterizer") != std::string::npos;
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -24,6 +44,13 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                                        (settings.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u));
+  }
+  if (renderer_ && DrawsOnTheProcessor(renderer_)) {
+    // OpenGL emulated on the processor (no graphics card) is slower and far
+    // bigger than SDL's own software renderer.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {

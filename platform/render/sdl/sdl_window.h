@@ -2,8 +2,10 @@
 //
 // Portrait by default, resizable, high-DPI aware (drawing happens at the
 // drawable size in pixels, which may exceed the window's size in points).
-// The renderer is accelerated with vsync when the system has one and the
-// software renderer otherwise (or when asked, as the screenshot mode does).
+// The renderer is accelerated with vsync when the system has a graphics
+// card, and SDL's software renderer otherwise (OpenGL emulated on the
+// processor is refused as slower and bigger) or when asked, as the
+// screenshot mode does.
 // If no display can be opened, creating the window throws DisplayError
 // with SDL's reason, for the program to report.
 #pragma once
