@@ -42,3 +42,7 @@ set(LEAPGRID_SETTING_AD_BANNER_APPSTORE "banner_appstore" CACHE STRING "Banner p
 set(LEAPGRID_SETTING_AD_INTERSTITIAL "interstitial_all" CACHE STRING "Interstitial placement")
 # Analytics application key (a secret: never logged or shown).
 set(LEAPGRID_SETTING_ANALYTICS_KEY "6c6561706772696461707073" CACHE STRING "Analytics application key")
+
+# The statistics server (players online, redeem codes) and its test server.
+set(LEAPGRID_SETTING_STATS_SERVER_URL "http://127.0.0.1:10000" CACHE STRING "Statistics server base address")
+set(LEAPGRID_SETTING_STATS_TEST_SERVER_URL "http://127.0.0.1:10000" CACHE STRING "Statistics test server base address")

@@ -36,6 +36,7 @@
 #include "play/sim/tile_templates.h"
 #include "server/server_request.h"
 #include "ui/clock_check.h"
+#include "ui/online_services.h"
 #include "ui/game_setting_panel.h"
 #include "ui/scene_panel_view.h"
 #include "ui/settings_panel_view.h"
@@ -130,6 +131,7 @@ struct Builder {
 
     BuildCanvas(root, ui, control);
     AddClockCheck(root, ui);
+    AddOnlineServices(root);
   }
 
   void BuildCanvas(GameObject& root, UiManager& ui, GameControl& control) {
