@@ -36,6 +36,8 @@ struct ApplicationData {
   EmailData emailData;
   // 1 once the player's name has been sent to the level server.
   int32_t changePlayerName = 0;
+  // Redeem codes this save has been granted (each one once).
+  std::vector<std::string> usedPromocodes;
 
   bool operator==(const ApplicationData&) const = default;
 };
@@ -43,6 +45,6 @@ struct ApplicationData {
 LEAPGRID_JSON_FIELDS(ApplicationData, "ApplicationData", appVerson, channel, newsTip, isBlockRewardAds,
                      isBlockBannerAds, adsVoucherCount, adsCountDown, todayAdsCountDown, adsPlayCount,
                      todayAdsPlayCount, skipAdsCount, todaySkipAdsCount, adsPlayCountDic, todayAdsPlayCountDic,
-                     adsSkipFlag, emailData, changePlayerName)
+                     adsSkipFlag, emailData, changePlayerName, usedPromocodes)
 
 }  // namespace leapgrid

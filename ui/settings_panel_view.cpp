@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "ui/game_setting_panel.h"
+#include "ui/redeem_code.h"
 #include "ui/ui_builder.h"
 #include "ui/widgets/frame_rate_text.h"
 #include "ui/widgets/localized_text.h"
@@ -86,6 +87,8 @@ GameSettingPanel& BuildSettingsPanel(GameObject& canvas, PreferenceStore* prefer
   bindings.SetColor(kHintColor);
   bindings.lineSpacing = 1.3f;
   bindings.gameObject().AddComponent<LocalizedText>().format = KeyBindingsText;
+
+  BuildRedeemCodeRow(box, -455.0f);
 
   Text& version = Label(box, "VersionText", {400.0f, 60.0f}, {-220.0f, -560.0f}, kSmallFont);
   version.SetColor(kHintColor);
