@@ -99,6 +99,8 @@ void ActionRouter::RunFrame() {
     for (const InputEvent& event : input->events()) {
       if (event.type == InputEvent::Type::PointerDown && event.pointerId != kActionPointerId) keyFocus_ = false;
       if (event.type != InputEvent::Type::KeyDown) continue;
+      // Keys a panel claimed are its own, except for answering a tip.
+      if (input->keysClaimed() && !TopTipButton(true)) continue;
       for (InputAction action : ActionsFor(event.key, shift)) {
         if (Perform(action)) break;
       }

@@ -15,7 +15,8 @@
 // (a tip, the touch lock) nothing happens. Runs in the frame's input stage
 // right after the event system, so a key's jump reaches the same fixed step
 // as a tap in the same frame. While a text field has the focus its keys are
-// its own. A button focused by keys or a controller wears a frame (on a
+// its own, and so are the keys a panel claimed (Input::SetKeysClaimed: the
+// editor's cell cursor) unless a tip is up. A button focused by keys or a controller wears a frame (on a
 // canvas of its own, above everything) until a pointer is used again.
 #pragma once
 

@@ -149,6 +149,7 @@ void CreatMapPanel::OnEnable() {
   isPainting_ = false;
   keyCursor_.reset();
   history_.Clear();
+  if (Input* input = Input::Of(engine())) input->SetKeysClaimed(true);
   SetOrigMap();
   if (!gameObject().activeSelf()) return;  // the level could not be opened
   lastSelectedIndex = -1;
@@ -159,6 +160,7 @@ void CreatMapPanel::OnEnable() {
 
 void CreatMapPanel::OnDisable() {
   if (GameControl* control = GameControl::Instance) control->isPaint = false;
+  if (Input* input = Input::Of(engine())) input->SetKeysClaimed(false);
   isPainting_ = false;
   if (Image* preview = cursorPreview.Get()) preview->gameObject().SetActive(false);
 }

@@ -75,6 +75,12 @@ class Input {
   bool GetKeyUp(KeyCode key) const { return keysUp_[Index(key)]; }
   std::string_view inputString() const { return inputString_; }
 
+  // A panel that reads the keys itself (the editor's cell cursor) claims
+  // them while it shows, so the keys' UI actions (focus moves, confirm,
+  // back, jump) leave them alone except for a tip on screen.
+  void SetKeysClaimed(bool claimed) { keysClaimed_ = claimed; }
+  bool keysClaimed() const { return keysClaimed_; }
+
   // The frame's input stage, public for tests that drive an Input without
   // frames: replaces this frame's state with `events`.
   void BeginFrame(std::vector<InputEvent> events);
@@ -103,6 +109,7 @@ class Input {
   std::bitset<kKeyCount> keysDown_;
   std::bitset<kKeyCount> keysUp_;
   std::string inputString_;
+  bool keysClaimed_ = false;
 };
 
 }  // namespace leapgrid
