@@ -59,6 +59,7 @@ void ChooseLevelPanel::SelectCreatorLevel(int32_t k) {
     SetInteractable(confirmButton, false);
     SetInteractable(uploadButton, false);
     if (Text* text = creatorLevelPassedText.Get()) text->SetText({});
+    if (Text* text = creatorLevelLikeText.Get()) text->SetText({});
     SetInteractable(changeLevelTitleButton, false);
     SetInteractable(changeLevelTitlePanelButton, false);
     if (Button* comment = creatorCommentButton.Get()) comment->gameObject().SetActive(false);
