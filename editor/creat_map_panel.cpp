@@ -5,20 +5,19 @@
 #include <memory>
 
 #include "app/shared/game_tools.h"
-#include "audio/sound_manager.h"
-#include "data/game_data_manager.h"
 #include "browse/choose_level_panel.h"
+#include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/tilemap/tilemap.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "play/game_control.h"
 #include "play/panel_ports.h"
 #include "play/sim/play_assets.h"
-#include "platform/tilemap/tilemap.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
