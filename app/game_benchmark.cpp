@@ -7,7 +7,9 @@
 //   - BM_LevelFrame: one frame, update and render, during a level with traps.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -114,6 +116,24 @@ void BM_MainSceneStart(benchmark::State& state) {
 }
 // With the save key's full cost, and with a token one (the rest of the start).
 BENCHMARK(BM_MainSceneStart)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(kDefaultKdfIterations)->Arg(1);
+
+// As the program starts it: the key is prepared while the logo shows (2 s).
+void BM_MainSceneStartAfterLogo(benchmark::State& state) {
+  Setup setup;
+  setup.renderer.textures().PreloadAll();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetPlayStatics();
+    GameDataManager::ResetStore(setup.save.path());
+    GameDataManager::PrepareSaveKey(setup.save.path());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    state.ResumeTiming();
+    Game game(setup);
+    game.Frame();
+    game.Frame();
+  }
+}
+BENCHMARK(BM_MainSceneStartAfterLogo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelFrame(benchmark::State& state) {
   Setup setup;

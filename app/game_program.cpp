@@ -154,6 +154,12 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     CurlHttpClient http;
     http.Attach(engine);
 
+    // The save key is slow to derive on purpose; it is made while the logo shows.
+    try {
+      GameDataManager::PrepareSaveKey(ResolveDataFolder(options.dataDir));
+    } catch (const std::exception&) {
+      // No data folder: the main scene's load reports it.
+    }
     Scene& logoScene = engine.scene();
     LogoScene& logo = BuildLogoScene(logoScene);
     std::shared_ptr<MainSceneLoad> load;

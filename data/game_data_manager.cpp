@@ -10,6 +10,7 @@
 #include "data/save_cache.h"
 #include "platform/base/log.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/save_cipher.h"
 #include "platform/store/data_folder.h"
 
 namespace leapgrid {
@@ -96,6 +97,10 @@ void GameDataManager::ResetStore(const std::filesystem::path& folder) {
   save_cache::Reset();
   ClearCommonData();
   ClearThisGameData();
+}
+
+void GameDataManager::PrepareSaveKey(const std::filesystem::path& folder) {
+  SaveCipher::PrepareKey(folder / kFileName, build::kSavePassword, SaveSettings{}.kdfIterations);
 }
 
 std::string GameDataManager::GetRealFullPath() {

@@ -138,6 +138,9 @@ class GameDataManager {
 
   // Also removes temporary files that killed writes left in the folder.
   static void GameStartLoadData();
+  // Starts deriving the save key of the store in `folder` on a worker, so the
+  // load that follows (GameStartLoadData) does not wait for it.
+  static void PrepareSaveKey(const std::filesystem::path& folder);
   // True when no save file exists on disk.
   static bool IsFirstGame();
   static void LoadAndSaveFirstDefaultData();

@@ -6,7 +6,11 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace leapgrid {
 namespace {
@@ -42,7 +46,73 @@ uint32_t GetUint32(const unsigned char* in) {
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
 
+// A key derived ahead of its first use (SaveCipher::PrepareKey).
+struct PreparedKey {
+  std::string password;
+  std::array<unsigned char, 16> salt{};
+  uint32_t iterations = 0;
+  bool fresh = false;  // made for a file that did not exist yet
+  std::array<unsigned char, 32> key{};
+  bool ok = false;
+};
+
+std::mutex& PreparedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<std::future<PreparedKey>>& Prepared() {
+  static std::optional<std::future<PreparedKey>> prepared;
+  return prepared;
+}
+
 }  // namespace
+
+void SaveCipher::PrepareKey(const std::filesystem::path& file, const std::string& password, uint32_t iterations) {
+  std::lock_guard lock(PreparedMutex());
+  Prepared() = std::async(std::launch::async, [file, password, iterations] {
+    PreparedKey prepared;
+    prepared.password = password;
+    prepared.iterations = iterations;
+    std::error_code error;
+    std::string header(kHeaderSize, '\0');
+    bool readHeader = false;
+    if (std::filesystem::is_regular_file(file, error)) {
+      std::ifstream in(file, std::ios::binary);
+      readHeader = in.read(header.data(), static_cast<std::streamsize>(header.size())) && HasEncryptedMagic(header) &&
+                   static_cast<unsigned char>(header[4]) == kFormatVersion &&
+                   static_cast<unsigned char>(header[5]) == kKdfPbkdf2Sha256;
+      if (!readHeader) return prepared;  // damaged or plain: the load reports it, nothing to prepare
+      prepared.iterations = GetUint32(reinterpret_cast<const unsigned char*>(header.data()) + 6);
+      std::memcpy(prepared.salt.data(), header.data() + kSaltOffset, prepared.salt.size());
+    } else {
+      if (RAND_bytes(prepared.salt.data(), static_cast<int>(prepared.salt.size())) != 1) return prepared;
+      prepared.fresh = true;
+    }
+    if (prepared.iterations == 0 || prepared.iterations > kMaxKdfIterations) return prepared;
+    prepared.ok = PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), prepared.salt.data(),
+                                    static_cast<int>(prepared.salt.size()), static_cast<int>(prepared.iterations),
+                                    EVP_sha256(), static_cast<int>(prepared.key.size()), prepared.key.data()) == 1;
+    return prepared;
+  });
+}
+
+bool SaveCipher::TakePrepared(const std::string& password, Salt& salt, uint32_t iterations, bool fresh, Key& key) {
+  std::lock_guard lock(PreparedMutex());
+  std::optional<std::future<PreparedKey>>& pending = Prepared();
+  if (!pending) return false;
+  PreparedKey prepared = pending->get();
+  pending.reset();
+  const bool matches = prepared.ok && prepared.password == password && prepared.iterations == iterations &&
+                       prepared.fresh == fresh && (fresh || prepared.salt == salt);
+  if (matches) {
+    salt = prepared.salt;
+    key = prepared.key;
+  }
+  OPENSSL_cleanse(prepared.key.data(), prepared.key.size());
+  if (!prepared.password.empty()) OPENSSL_cleanse(prepared.password.data(), prepared.password.size());
+  return matches;
+}
 
 SaveCipher::~SaveCipher() { Forget(); }
 
@@ -76,9 +146,11 @@ std::string SaveCipher::Encrypt(std::string_view plain, const std::string& passw
   if (!hasKey_ || password_ != password) {
     Forget();
     Salt salt{};
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("no random salt");
     Key key{};
-    Derive(password, salt, iterations, key);
+    if (!TakePrepared(password, salt, iterations, true, key)) {
+      if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("no random salt");
+      Derive(password, salt, iterations, key);
+    }
     salt_ = salt;
     key_ = key;
     OPENSSL_cleanse(key.data(), key.size());
@@ -129,7 +201,7 @@ std::string SaveCipher::Decrypt(std::string_view file, const std::string& passwo
   bool reuse = hasKey_ && password_ == password && iterations_ == iterations && salt_ == salt;
   if (reuse) {
     key = key_;
-  } else {
+  } else if (!TakePrepared(password, salt, iterations, false, key)) {
     Derive(password, salt, iterations, key);
   }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,11 +66,21 @@ class SaveCipher {
   // How many keys this cipher has derived (tests check "once per run").
   int derivationCount() const { return derivationCount_; }
 
+  // Starts deriving, on a worker thread, the key the save at `file` will
+  // need: its own salt and cost when it is a readable encrypted file, else a
+  // fresh salt for a new file. The first cipher of the process that needs
+  // exactly that key takes it instead of deriving it (waiting for the worker
+  // if it is not done), so the slow derivation can run while the logo shows.
+  static void PrepareKey(const std::filesystem::path& file, const std::string& password, uint32_t iterations);
+
  private:
   using Salt = std::array<unsigned char, 16>;
   using Key = std::array<unsigned char, 32>;
 
   void Derive(const std::string& password, const Salt& salt, uint32_t iterations, Key& key);
+  // The prepared key for exactly these, if one was prepared; `fresh` asks for
+  // the one prepared for a new file (its salt is filled in).
+  static bool TakePrepared(const std::string& password, Salt& salt, uint32_t iterations, bool fresh, Key& key);
   void Forget();
 
   bool hasKey_ = false;

@@ -1,8 +1,11 @@
 #include "platform/store/save_cipher.h"
 
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include "platform/store/scoped_temp_folder.h"
 
 namespace leapgrid {
 namespace {
@@ -72,6 +75,35 @@ TEST(SaveCipherTest, RefusesAKeyCostAboveTheBuildsOwnWithoutDerivingAKey) {
     EXPECT_THROW(reader.Decrypt(file, kPassword), SaveFormatError) << cost;
     EXPECT_EQ(reader.derivationCount(), 0) << cost;
   }
+}
+
+TEST(SaveCipherTest, AKeyPreparedAheadIsTakenOnlyWhereItFits) {
+  ScopedTempFolder folder;
+  const std::filesystem::path file = folder.path() / "GameData.es3";
+  const std::string plain = R"({"PlayerData":{"coin":12}})";
+
+  // A new save: the first write takes the key made for a fresh salt.
+  SaveCipher::PrepareKey(file, kPassword, kFastIterations);
+  SaveCipher writer;
+  const std::string written = writer.Encrypt(plain, kPassword, kFastIterations);
+  EXPECT_EQ(writer.derivationCount(), 0);
+  std::ofstream(file, std::ios::binary) << written;
+
+  // The next run reads that file with the key prepared from its header.
+  SaveCipher::PrepareKey(file, kPassword, kFastIterations);
+  SaveCipher reader;
+  EXPECT_EQ(reader.Decrypt(written, kPassword), plain);
+  EXPECT_EQ(reader.derivationCount(), 0);
+
+  // A key prepared under another password or for another file is not used.
+  SaveCipher::PrepareKey(file, "Other", kFastIterations);
+  SaveCipher wrongPassword;
+  EXPECT_EQ(wrongPassword.Decrypt(written, kPassword), plain);
+  EXPECT_EQ(wrongPassword.derivationCount(), 1);
+  SaveCipher::PrepareKey(folder.path() / "missing.es3", kPassword, kFastIterations);
+  SaveCipher otherFile;
+  EXPECT_EQ(otherFile.Decrypt(written, kPassword), plain);
+  EXPECT_EQ(otherFile.derivationCount(), 1);
 }
 
 }  // namespace
