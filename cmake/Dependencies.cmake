@@ -36,3 +36,7 @@ endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 add_library(PostgreSQL::libpq ALIAS PkgConfig::LIBPQ)
+
+# libargon2 for the backend's password hashes.
+pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
+add_library(Argon2::argon2 ALIAS PkgConfig::ARGON2)

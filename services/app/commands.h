@@ -29,5 +29,6 @@ void AddCollectionCommands(CLI::App& app);
 void AddLevelCommands(CLI::App& app);
 void AddDatabaseCommands(CLI::App& app);
 void AddStatsCommands(CLI::App& app);
+void AddBackendCommands(CLI::App& app);
 
 }  // namespace leapgrid::services::app

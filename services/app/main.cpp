@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   AddLevelCommands(app);
   AddDatabaseCommands(app);
   AddStatsCommands(app);
+  AddBackendCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

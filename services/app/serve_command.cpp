@@ -8,6 +8,7 @@
 #include "platform/net/ntp_responder.h"
 #include "platform/services/content_root.h"
 #include "services/app/commands.h"
+#include "services/backend/backend_server.h"
 #include "services/common/listener_registry.h"
 #include "services/common/service_log.h"
 #include "services/levels/level_limits.h"
@@ -58,8 +59,7 @@ void Serve(const ServeOptions& options) {
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
   registry.Add(stats::StatsServerListener(*database, {options.host, options.statsPort, options.statsRefreshSeconds}));
-  // The backend listener registers here the same way once it exists.
-  service_log::Notice(fmt::format("backend (port {}) is not part of this build yet", options.backendPort));
+  registry.Add(backend::BackendServerListener(*database, {options.host, options.backendPort}));
   // A time server for machines without outside network (the game asks it first).
   std::unique_ptr<NtpResponder> ntp;
   if (options.ntpPort != 0) {
@@ -82,7 +82,7 @@ void AddServeCommand(CLI::App& app) {
   serve->add_option("--host", options->host, "Address to listen on")->capture_default_str();
   serve->add_option("--levels-port", options->levelsPort, "Level server port (0: any free port)")
       ->capture_default_str();
-  serve->add_option("--backend-port", options->backendPort, "Backend port")->capture_default_str();
+  serve->add_option("--backend-port", options->backendPort, "Backend port (0: any free port)")->capture_default_str();
   serve->add_option("--stats-port", options->statsPort, "Statistics server port (0: any free port)")
       ->capture_default_str();
   serve->add_option("--stats-refresh-seconds", options->statsRefreshSeconds,

@@ -1,7 +1,8 @@
 // ServiceProcess: the real leapgrid-services program, started for a test on
 // a free loopback port with the test's storage, and stopped (SIGTERM) when
 // the object goes. The port is read from the program's log line
-// "levels listening on http://127.0.0.1:<port>".
+// "levels listening on http://127.0.0.1:<port>" (and the same for stats and
+// backend).
 #pragma once
 
 #include <fcntl.h>
@@ -45,7 +46,7 @@ class ServiceProcess {
   explicit ServiceProcess(const std::vector<std::string>& storageArguments) {
     // Every listener on a free port, so tests can run side by side.
     std::vector<std::string> arguments{ServicesBinary(), "serve",        "--levels-port", "0", "--stats-port",
-                                       "0",              "--ntp-port",   "0"};
+                                       "0",              "--ntp-port",   "0",             "--backend-port", "0"};
     arguments.insert(arguments.end(), storageArguments.begin(), storageArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -67,13 +68,14 @@ class ServiceProcess {
     log_ = ::fdopen(pipeFds[0], "r");
     // Each listener logs "<name> listening on http://127.0.0.1:<port>".
     char line[1024];
-    while ((port_ == 0 || statsPort_ == 0) && std::fgets(line, sizeof line, log_) != nullptr) {
+    while ((port_ == 0 || statsPort_ == 0 || backendPort_ == 0) && std::fgets(line, sizeof line, log_) != nullptr) {
       const std::string text = line;
       startLog_ += text;
       ReadPort(text, "levels listening on http://127.0.0.1:", port_);
       ReadPort(text, "stats listening on http://127.0.0.1:", statsPort_);
+      ReadPort(text, "backend listening on http://127.0.0.1:", backendPort_);
     }
-    if (port_ == 0 || statsPort_ == 0) {
+    if (port_ == 0 || statsPort_ == 0 || backendPort_ == 0) {
       Stop();
       throw std::runtime_error("leapgrid-services did not start:\n" + startLog_);
     }
@@ -91,6 +93,7 @@ class ServiceProcess {
   // The level server's port.
   int port() const { return port_; }
   int statsPort() const { return statsPort_; }
+  int backendPort() const { return backendPort_; }
   // True while the program runs.
   bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
   // Stops the program; its exit code (-1 when it did not exit by itself).
@@ -121,6 +124,7 @@ class ServiceProcess {
   FILE* log_ = nullptr;
   int port_ = 0;
   int statsPort_ = 0;
+  int backendPort_ = 0;
   std::string startLog_;
   std::thread drain_;
 };

@@ -1,0 +1,51 @@
+#include "services/backend/backend_schema.h"
+
+namespace leapgrid::services::backend {
+namespace {
+
+// Times are DateTime ticks (UTC). An account made by its device key has no
+// user name, sign-in address or password until the player attaches them;
+// addresses are kept in lower case. Sessions are stored by the SHA-256 of
+// their ticket, never the ticket itself.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE accounts (
+  account_id TEXT PRIMARY KEY,
+  custom_id TEXT UNIQUE,
+  username TEXT UNIQUE,
+  email TEXT UNIQUE,
+  password_hash TEXT,
+  contact_email TEXT,
+  display_name TEXT,
+  created_at BIGINT NOT NULL);
+CREATE TABLE sessions (
+  ticket_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL,
+  expires_at BIGINT NOT NULL);
+CREATE INDEX sessions_by_account ON sessions (account_id);
+CREATE TABLE player_data (
+  account_id TEXT NOT NULL,
+  data_key TEXT NOT NULL,
+  data_value TEXT NOT NULL,
+  updated_at BIGINT NOT NULL,
+  PRIMARY KEY (account_id, data_key));
+CREATE TABLE publisher_data (
+  account_id TEXT NOT NULL,
+  data_key TEXT NOT NULL,
+  data_value TEXT NOT NULL,
+  updated_at BIGINT NOT NULL,
+  PRIMARY KEY (account_id, data_key));
+CREATE TABLE title_data (
+  data_key TEXT PRIMARY KEY,
+  data_value TEXT NOT NULL,
+  updated_at BIGINT NOT NULL)
+)sql";
+
+}  // namespace
+
+ServiceComponent BackendComponent() {
+  return {"backend",
+          {{1, kVersion1}},
+          {"accounts", "sessions", "player_data", "publisher_data", "title_data"}};
+}
+
+}  // namespace leapgrid::services::backend

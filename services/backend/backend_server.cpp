@@ -1,0 +1,173 @@
+#include "services/backend/backend_server.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/json_text.h"
+#include "services/backend/backend_error.h"
+#include "services/backend/backend_store.h"
+#include "services/common/service_log.h"
+
+namespace leapgrid::services::backend {
+namespace {
+
+// The largest body: one cloud save value of 512 KiB with its JSON around it.
+constexpr size_t kMaxBodyBytes = kMaxValueBytes + 16 * 1024;
+constexpr size_t kMaxJsonDepth = 8;
+constexpr const char* kBearer = "Bearer ";
+
+using Json = nlohmann::json;
+
+void Answer(httplib::Response& response, const nlohmann::ordered_json& data) {
+  nlohmann::ordered_json body;
+  body["data"] = data;
+  response.status = 200;
+  response.set_content(body.dump(), "application/json");
+}
+
+void Refuse(httplib::Response& response, ErrorKind kind, const std::string& message) {
+  response.status = KindStatus(kind);
+  response.set_content(ErrorBody(kind, message), "application/json");
+}
+
+Json Body(const httplib::Request& request) {
+  Json body;
+  try {
+    body = ParseJsonText<Json>(request.body, "the request body", kMaxJsonDepth);
+  } catch (const JsonTextError&) {
+    throw BackendError(ErrorKind::InvalidParams, "The request body is not valid JSON.");
+  }
+  if (!body.is_object()) throw BackendError(ErrorKind::InvalidParams, "The request body must be a JSON object.");
+  return body;
+}
+
+std::string Field(const Json& body, const char* name) {
+  const auto found = body.find(name);
+  if (found == body.end() || !found->is_string()) {
+    throw BackendError(ErrorKind::InvalidParams, fmt::format("The field \"{}\" (a text) is missing.", name));
+  }
+  return found->get<std::string>();
+}
+
+std::vector<std::string> KeysOf(const httplib::Request& request) {
+  std::vector<std::string> keys;
+  if (!request.has_param("keys")) return keys;
+  const std::string list = request.get_param_value("keys");
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    const size_t end = std::min(list.find(',', begin), list.size());
+    if (end > begin) keys.push_back(list.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  if (keys.size() > kMaxKeysPerWrite) throw BackendError(ErrorKind::InvalidParams, "Ask for at most 20 keys at once.");
+  return keys;
+}
+
+class BackendServer {
+ public:
+  explicit BackendServer(Database& database) : store_(database) {}
+
+  void Routes(httplib::Server& http) {
+    Post(http, "/v1/login/custom-id", [this](const httplib::Request& request, httplib::Response& response) {
+      const Json body = Body(request);
+      LoginAnswer(response, store_.LoginWithCustomId(Field(body, "customId"), request.remote_addr, DateTime::UtcNow()));
+    });
+    Post(http, "/v1/login/email", [this](const httplib::Request& request, httplib::Response& response) {
+      const Json body = Body(request);
+      LoginAnswer(response, store_.LoginWithEmail(Field(body, "email"), Field(body, "password"), request.remote_addr,
+                                                  DateTime::UtcNow()));
+    });
+    Post(http, "/v1/account/username-password", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string account = AccountOf(request);
+      const Json body = Body(request);
+      const std::string username = Field(body, "username");
+      store_.AddUsernamePassword(account, username, Field(body, "email"), Field(body, "password"));
+      Answer(response, {{"username", username}});
+    });
+    Post(http, "/v1/account/contact-email", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string account = AccountOf(request);
+      store_.SetContactEmail(account, Field(Body(request), "email"));
+      Answer(response, nlohmann::ordered_json::object());
+    });
+    Post(http, "/v1/account/display-name", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string account = AccountOf(request);
+      Answer(response, {{"displayName", store_.SetDisplayName(account, Field(Body(request), "displayName"))}});
+    });
+    for (const auto& [path, set] : {std::pair{"/v1/player-data", DataSet::Player},
+                                    std::pair{"/v1/publisher-data", DataSet::Publisher}}) {
+      Get(http, path, [this, set = set](const httplib::Request& request, httplib::Response& response) {
+        const std::string account = AccountOf(request);
+        Answer(response, store_.ReadData(set, account, KeysOf(request)));
+      });
+      Post(http, path, [this, set = set](const httplib::Request& request, httplib::Response& response) {
+        const std::string account = AccountOf(request);
+        const Json body = Body(request);
+        const auto data = body.find("data");
+        store_.WriteData(set, account, data == body.end() ? Json() : *data, DateTime::UtcNow());
+        Answer(response, nlohmann::ordered_json::object());
+      });
+    }
+    Get(http, "/v1/title-data", [this](const httplib::Request& request, httplib::Response& response) {
+      AccountOf(request);
+      Answer(response, store_.TitleData());
+    });
+  }
+
+ private:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+  // Every route answers a refusal in the error form; anything unexpected is
+  // logged (never the body) and answered as ServiceUnavailable.
+  static httplib::Server::Handler Guarded(Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+      try {
+        handler(request, response);
+      } catch (const BackendError& e) {
+        Refuse(response, e.kind(), e.what());
+      } catch (const std::exception& e) {
+        service_log::Error(fmt::format("backend {} {}: {}", request.method, request.path, e.what()));
+        Refuse(response, ErrorKind::ServiceUnavailable, "The service failed. Please try again later.");
+      }
+    };
+  }
+  static void Post(httplib::Server& http, const char* path, Handler handler) { http.Post(path, Guarded(std::move(handler))); }
+  static void Get(httplib::Server& http, const char* path, Handler handler) { http.Get(path, Guarded(std::move(handler))); }
+
+  std::string AccountOf(const httplib::Request& request) {
+    const std::string header = request.get_header_value("Authorization");
+    if (header.rfind(kBearer, 0) != 0) throw BackendError(ErrorKind::NotAuthenticated, "Please log in first.");
+    return store_.AccountOfTicket(header.substr(std::string_view(kBearer).size()), DateTime::UtcNow());
+  }
+
+  static void LoginAnswer(httplib::Response& response, const Login& login) {
+    Answer(response, {{"accountId", login.accountId},
+                      {"sessionTicket", login.ticket},
+                      {"newlyCreated", login.newlyCreated}});
+  }
+
+  BackendStore store_;
+};
+
+}  // namespace
+
+ListenerSpec BackendServerListener(Database& database, const BackendServerOptions& options) {
+  auto server = std::make_shared<BackendServer>(database);
+  ListenerSpec spec;
+  spec.name = "backend";
+  spec.host = options.host;
+  spec.port = options.port;
+  spec.maxBodyBytes = kMaxBodyBytes;
+  spec.routes = [server](httplib::Server& http) { server->Routes(http); };
+  spec.errorAnswer = [](int status, httplib::Response& response) {
+    if (status == 404) return Refuse(response, ErrorKind::NotFound, "There is no such request.");
+    if (status == 413) return Refuse(response, ErrorKind::RequestTooLarge, "The request is too large.");
+    if (status >= 500) return Refuse(response, ErrorKind::ServiceUnavailable, "The service failed. Please try again later.");
+    Refuse(response, ErrorKind::InvalidParams, "The request is malformed.");
+  };
+  return spec;
+}
+
+}  // namespace leapgrid::services::backend
