@@ -73,7 +73,8 @@ void AddBackendCommands(CLI::App& app) {
   CLI::App* listCommand = title->add_subcommand("list", "List every key with its value, in the order players get them");
   list->storage.AddTo(*listCommand);
   listCommand->callback([list] {
-    for (const auto& [key, value] : backend::BackendStore(*list->storage.Open()).TitleData().items()) {
+    const nlohmann::ordered_json titleData = backend::BackendStore(*list->storage.Open()).TitleData();
+    for (const auto& [key, value] : titleData.items()) {
       fmt::print("{} = {}\n", key, value.get<std::string>());
     }
   });
@@ -115,10 +116,12 @@ void AddBackendCommands(CLI::App& app) {
     fmt::print("account {}\ndevice key {}\nuser name {}\naddress {}\ncontact {}\ndisplay name {}\npassword {}\n",
                account.accountId, account.customId, account.username, account.email, account.contactEmail,
                account.displayName, account.hasPassword ? "set" : "none");
-    for (const auto& [key, value] : store.ReadData(backend::DataSet::Player, account.accountId, {}).items()) {
+    const nlohmann::ordered_json playerData = store.ReadData(backend::DataSet::Player, account.accountId, {});
+    for (const auto& [key, value] : playerData.items()) {
       fmt::print("player data {} ({} bytes)\n", key, value.get<std::string>().size());
     }
-    for (const auto& [key, value] : store.ReadData(backend::DataSet::Publisher, account.accountId, {}).items()) {
+    const nlohmann::ordered_json publisherData = store.ReadData(backend::DataSet::Publisher, account.accountId, {});
+    for (const auto& [key, value] : publisherData.items()) {
       fmt::print("publisher data {} = {}\n", key, value.get<std::string>());
     }
   });

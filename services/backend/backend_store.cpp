@@ -299,8 +299,8 @@ std::optional<Account> BackendStore::FindAccount(const std::string& anyId) {
   database_.Read([&](Session& session) {
     const Rows rows = session.Query(
         "SELECT account_id, custom_id, username, email, contact_email, display_name, password_hash FROM accounts "
-        "WHERE account_id = ? OR custom_id = ? OR username = ? OR email = ? ORDER BY account_id",
-        {anyId, anyId, anyId, Lower(anyId)});
+        "WHERE account_id = ? OR custom_id = ? OR username = ? OR email = ? OR contact_email = ? ORDER BY account_id",
+        {anyId, anyId, anyId, Lower(anyId), Lower(anyId)});
     if (rows.empty()) return;
     account = Account{rows.Text(0, 0), rows.Text(0, 1), rows.Text(0, 2), rows.Text(0, 3),
                       rows.Text(0, 4), rows.Text(0, 5), !rows.IsNull(0, 6)};

@@ -77,7 +77,7 @@ class BackendStore {
   // False when there was no such key.
   bool RemoveTitleData(const std::string& key);
 
-  // By account id, device key, user name or address (operator look-up).
+  // By account id, device key, user name, sign-in or contact address (operator look-up).
   std::optional<Account> FindAccount(const std::string& anyId);
 
  private:
