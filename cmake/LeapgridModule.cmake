@@ -6,7 +6,8 @@
 # Builds the folder it is called from as one library, leapgrid_<name>
 # (alias leapgrid::<name>), from every *.cpp that is not a test or benchmark.
 # Every *_test.cpp becomes part of one GoogleTest program, <name>_tests,
-# registered with CTest; every *_benchmark.cpp is a Google Benchmark program.
+# registered with CTest under the label <name>; every *_benchmark.cpp is a
+# Google Benchmark program.
 # Include paths are rooted at the repository: #include "level/map_data.h".
 
 set(LEAPGRID_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
@@ -23,6 +24,13 @@ endfunction()
 # may never fuse a multiply and an add (FMA rounds once where the separate
 # operations round twice), whatever the target offers.
 add_compile_options(-ffp-contract=off)
+
+if(LEAPGRID_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LEAPGRID_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_custom_target(fuzz_targets)
+endif()
 
 if(LEAPGRID_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -67,7 +75,7 @@ function(leapgrid_module)
     leapgrid_apply_options(${test_name}_tests)
     gtest_discover_tests(${test_name}_tests
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "LEAPGRID_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      PROPERTIES ENVIRONMENT "LEAPGRID_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${ARG_NAME}
       DISCOVERY_TIMEOUT 60)
   endif()
 
@@ -87,4 +95,36 @@ function(leapgrid_tool)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
   leapgrid_apply_options(${ARG_NAME})
+endfunction()
+
+# leapgrid_fuzz_target(NAME <name> DEPS <targets>... [COVER <targets>...])
+#
+# With LEAPGRID_FUZZ on, builds <name>_fuzz.cpp of the calling folder as the
+# libFuzzer program build/fuzz/<name>_fuzz; without it, does nothing. The
+# fuzz_targets target builds them all. The COVER libraries (default: DEPS)
+# get libFuzzer's coverage; only those, because clang 14 cannot build
+# coroutines with coverage and UndefinedBehaviorSanitizer together.
+function(leapgrid_fuzz_target)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;COVER" ${ARGN})
+  if(NOT LEAPGRID_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_COVER)
+    set(ARG_COVER ${ARG_DEPS})
+  endif()
+  foreach(library IN LISTS ARG_COVER)
+    get_target_property(real ${library} ALIASED_TARGET)
+    if(NOT real)
+      set(real ${library})
+    endif()
+    target_compile_options(${real} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  set(target ${ARG_NAME}_fuzz)
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${target}.cpp)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  leapgrid_apply_options(${target})
+  add_dependencies(fuzz_targets ${target})
 endfunction()

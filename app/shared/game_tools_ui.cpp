@@ -22,9 +22,9 @@ namespace leapgrid {
 bool GameTools::IsPointerOverGameObject(Vector2 position, int32_t ignoreLayer) {
   EventSystem* system = EventSystem::current();
   if (!system) return false;
-  std::vector<RaycastResult> hits;
-  system->RaycastAll(position, hits);
-  for (const RaycastResult& hit : hits) {
+  std::vector<RaycastResult> results;
+  system->RaycastAll(position, results);
+  for (const RaycastResult& hit : results) {
     GameObject* o = hit.gameObject.Get();
     if (o && (ignoreLayer == -1 || o->layer() != ignoreLayer)) return true;
   }

@@ -103,21 +103,28 @@ class [[nodiscard]] Routine {
   CoroutineHandle handle_;
 };
 
+// The constructors let `co_await WaitFrames(3)` compile where a compiler lacks
+// parenthesised aggregate initialisation (clang before 16).
 struct WaitFrames {
+  explicit WaitFrames(int n) : frames(n) {}
   int frames;
 };
 struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
 };
 struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
 };
 struct WaitForFixedUpdate {};
 struct WaitForEndOfFrame {};
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
 };
 struct WaitWhile {
+  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
 };
 inline WaitFrames NextFrame() { return WaitFrames{1}; }

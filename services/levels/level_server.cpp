@@ -161,12 +161,12 @@ class LevelServer {
         {"add_player_online_new", [this](auto& json, auto& sender, auto now) { return Presence(json, sender, now); }},
     };
     for (const auto& [name, handler] : gets) {
-      server.Get("/" + name, [handler](const httplib::Request& request, httplib::Response& response) {
+      server.Get("/" + name, [handler = handler](const httplib::Request& request, httplib::Response& response) {
         Serve(response, [&] { return handler(request, SenderOf(request), DateTime::UtcNow()); });
       });
     }
     for (const auto& [name, handler] : posts) {
-      server.Post("/" + name, [handler](const httplib::Request& request, httplib::Response& response) {
+      server.Post("/" + name, [handler = handler](const httplib::Request& request, httplib::Response& response) {
         Serve(response, [&] { return handler(DecodeBody(request.body), SenderOf(request), DateTime::UtcNow()); });
       });
     }
