@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -141,6 +142,13 @@ size_t ValidSequenceLength(std::string_view s) {
 
 bool IsValidUtf8(std::string_view bytes) {
   size_t i = 0;
+  // Level texts are ASCII: eight bytes at a time while no high bit is set.
+  while (i + 8 <= bytes.size()) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
   while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;

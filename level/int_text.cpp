@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 
 namespace leapgrid {
 namespace {
@@ -19,16 +18,24 @@ std::optional<int32_t> ParseInt32(std::string_view text, std::string* why) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  // One pass: every character must be a digit; the value is read wide so that
+  // -2147483648 fits before the sign is applied, and stops growing once it is
+  // past any 32-bit value.
+  const uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  uint64_t magnitude = 0;
+  bool digitsOnly = !text.empty();
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      digitsOnly = false;
+      break;
+    }
+    if (magnitude <= limit) magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+  }
   if (!digitsOnly) {
     if (why) *why = "is not a decimal integer";
     return std::nullopt;
   }
-  // Read the magnitude wide so that -2147483648 fits before the sign is applied.
-  uint64_t magnitude = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  const uint64_t limit = negative ? 2147483648ull : 2147483647ull;
-  if (error != std::errc() || end != text.data() + text.size() || magnitude > limit) {
+  if (magnitude > limit) {
     if (why) *why = "is outside the 32-bit range";
     return std::nullopt;
   }

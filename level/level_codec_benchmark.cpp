@@ -1,12 +1,21 @@
-// Level string encode and decode rates for a full 16 by 16 level.
+// Level string encode and decode rates for a full 16 by 16 level, and the
+// decode rate of the game's own test levels, which
+// level/level_decode_python_baseline.py times in Python for comparison.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "level/compress_string.h"
 #include "level/grid_text.h"
 #include "level/map_data.h"
 #include "platform/base/random.h"
+#include "platform/services/content_root.h"
 
 namespace leapgrid {
 namespace {
@@ -49,6 +58,34 @@ void BM_DecodeLevelString(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DecodeLevelString);
+
+// The level strings of content/levels/test, in file name order.
+std::vector<std::string> ContentLevelStrings() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentPath("levels/test"))) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> strings;
+  for (const auto& file : files) {
+    strings.push_back(nlohmann::json::parse(std::ifstream(file)).at("levelStr").get<std::string>());
+  }
+  return strings;
+}
+
+// Items are levels: compare items_per_second with the Python baseline's rate.
+void BM_DecodeContentLevels(benchmark::State& state) {
+  const std::vector<std::string> strings = ContentLevelStrings();
+  MapData level;
+  for (auto _ : state) {
+    for (const std::string& levelString : strings) {
+      level.MapTildDatasFromStr(CompressString::GetDatasetByString(levelString, UnpackLimit::kLevelGrid));
+      benchmark::DoNotOptimize(level.mapTileDatas);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(strings.size()));
+}
+BENCHMARK(BM_DecodeContentLevels);
 
 void BM_NetLevelDataRoundTrip(benchmark::State& state) {
   MapData level;

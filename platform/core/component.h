@@ -23,6 +23,7 @@
 // addresses. Contact hooks are called by the physics module after its step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,9 +95,11 @@ class Component : public EngineObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions do nothing but note that this component has no such
+  // hook, so the scene stops calling it (most components have none).
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Called on a copy made by Scene::Instantiate(original), after the whole
@@ -109,8 +112,13 @@ class Component : public EngineObject {
   friend class Scene;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+  static constexpr uint8_t kIdleFixedUpdate = 1;
+  static constexpr uint8_t kIdleUpdate = 2;
+  static constexpr uint8_t kIdleLateUpdate = 4;
+
   GameObject* owner_ = nullptr;
   Cloner cloner_ = nullptr;
+  uint8_t idleHooks_ = 0;  // kIdle* bits of hooks found to be the empty base ones
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not

@@ -222,12 +222,14 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::OnComponentAttached(GameObject& object, Component& component) {
+  NoteHierarchyChanged();
   if (object.constructing_ || !object.activeInHierarchy_) return;
   Wake(component);
   GoLive(component);
 }
 
 void Scene::OnComponentEnabledChanged(Component& component) {
+  NoteHierarchyChanged();
   if (component.enabled_) {
     GoLive(component);
   } else {
@@ -251,6 +253,7 @@ void Scene::RefreshActive(GameObject& root) {
     }
   };
   if (!Walk::Mark(root)) return;
+  NoteHierarchyChanged();
 
   // Pass 2: hooks, in hierarchy order.
   std::vector<GameObject*> changed;
@@ -363,7 +366,7 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::Dispatch(Hook hook) {
+void Scene::Dispatch(Hook hook, uint8_t idleBit) {
   // Index loops: hooks may create objects and components (appended, and not
   // started yet, so skipped) but nothing is freed before the frame ends.
   for (size_t i = 0; i < objects_.size(); ++i) {
@@ -371,7 +374,7 @@ void Scene::Dispatch(Hook hook) {
     if (!o.activeInHierarchy_) continue;
     for (size_t j = 0; j < o.components_.size(); ++j) {
       Component& c = *o.components_[j];
-      if (c.live_ && c.started_) (c.*hook)();
+      if (c.live_ && c.started_ && (c.idleHooks_ & idleBit) == 0) (c.*hook)();
       if (!o.activeInHierarchy_) break;
     }
   }
@@ -443,6 +446,7 @@ void Scene::FlushDestroyed() {
       auto it = std::find_if(o.components_.begin(), o.components_.end(),
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       if (it != o.components_.end()) o.components_.erase(it);
+      NoteHierarchyChanged();
     }
 
     std::vector<ObjectHandle> objects = std::move(destroyQueue_);
@@ -469,6 +473,7 @@ void Scene::FlushDestroyed() {
           o->destroyHooksRun_ = true;
           o->tearingDown_ = true;
           o->activeInHierarchy_ = false;
+          NoteHierarchyChanged();
           for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             routines_.StopOwnedBy(c);
@@ -493,6 +498,7 @@ void Scene::FlushDestroyed() {
   }
   if (freedAny) {
     // One pass keeps creation order for the survivors and frees the rest.
+    NoteHierarchyChanged();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->freed_; }),
                    objects_.end());

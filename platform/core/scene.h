@@ -129,6 +129,12 @@ class Scene {
   void AddListener(SceneListener* listener);
   void RemoveListener(SceneListener* listener);
 
+  // Changes whenever a parent, a component, an enabled flag or an active flag
+  // may have changed anywhere in the scene: lookups that walk the hierarchy
+  // (a collider's rigidbody, a selectable's canvas groups) keep their answer
+  // while it stays the same.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -147,6 +153,9 @@ class Scene {
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
   void Place(GameObject& object, Vector3 position, float rotation);
+
+  void NoteHierarchyChanged() { ++hierarchyVersion_; }
+  uint64_t NextTransformStamp() { return ++transformStamp_; }
 
   // Hook plumbing.
   void OnComponentAttached(GameObject& object, Component& component);
@@ -167,10 +176,10 @@ class Scene {
 
   // Frame phases, driven by Engine.
   void RunStarts();
-  void Dispatch(Hook hook);
-  void DispatchFixedUpdate() { Dispatch(&Component::FixedUpdate); }
-  void DispatchUpdate() { Dispatch(&Component::Update); }
-  void DispatchLateUpdate() { Dispatch(&Component::LateUpdate); }
+  void Dispatch(Hook hook, uint8_t idleBit);
+  void DispatchFixedUpdate() { Dispatch(&Component::FixedUpdate, Component::kIdleFixedUpdate); }
+  void DispatchUpdate() { Dispatch(&Component::Update, Component::kIdleUpdate); }
+  void DispatchLateUpdate() { Dispatch(&Component::LateUpdate, Component::kIdleLateUpdate); }
   void RunDelayedDestroys();
   void FlushDestroyed();
   void DestroyAll();
@@ -193,6 +202,8 @@ class Scene {
   RoutineScheduler routines_;
   TweenManager tweens_;
   int constructionDepth_ = 0;
+  uint64_t hierarchyVersion_ = 1;
+  uint64_t transformStamp_ = 0;
   bool flushing_ = false;
 };
 

@@ -10,6 +10,9 @@
 namespace leapgrid {
 
 float NormalizeDegrees(float degrees) {
+  // Most angles are in range already (zero above all); fmod would return them
+  // unchanged, only slower.
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
   float d = std::fmod(degrees, 360.0f);
   if (d < 0.0f) d += 360.0f;
   // fmod of a tiny negative can round up to exactly 360.
@@ -22,7 +25,28 @@ float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 
 }  // namespace
 
-void Transform::SetLocalRotation(float degrees) { localRotation_ = NormalizeDegrees(degrees); }
+void Transform::Touch() { stamp_ = owner_->scene().NextTransformStamp(); }
+
+uint64_t Transform::ChainStamp() const {
+  uint64_t newest = stamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+  return newest;
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+  localPosition_ = position;
+  Touch();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+  localScale_ = scale;
+  Touch();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+  localRotation_ = NormalizeDegrees(degrees);
+  Touch();
+}
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
   Vector2 planar = Rotate({p.x * localScale_.x, p.y * localScale_.y}, localRotation_);
@@ -42,6 +66,7 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 float Transform::rotation() const {
@@ -130,6 +155,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
 
   Scene& scene = owner_->scene();
+  scene.NoteHierarchyChanged();
+  Touch();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));

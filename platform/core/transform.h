@@ -9,6 +9,7 @@
 // way a sprite flip does not turn an object.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,7 @@ class Transform final : public EngineObject {
   GameObject& gameObject() const { return *owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vector3 position);
   Vector3 position() const;
   void SetPosition(Vector3 position);
 
@@ -39,7 +40,7 @@ class Transform final : public EngineObject {
   void SetRotation(float degrees);
 
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale);
   // Product of the scales up the chain.
   Vector3 lossyScale() const;
 
@@ -71,10 +72,17 @@ class Transform final : public EngineObject {
   Transform* Find(std::string_view path) const;
   Transform& root();
 
+  // Grows whenever this transform or one above it is moved, turned, scaled or
+  // given another parent: a world pose worked out for one stamp still holds
+  // while the stamp stays the same.
+  uint64_t ChainStamp() const;
+
  private:
   friend class GameObject;
   friend class Scene;
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  // Records a change of the local values or the parent.
+  void Touch();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +90,7 @@ class Transform final : public EngineObject {
   Vector3 localPosition_;
   float localRotation_ = 0.0f;
   Vector3 localScale_ = Vector3::one();
+  uint64_t stamp_ = 0;  // the scene's transform stamp at the last change
 };
 
 // Brings an angle in degrees into [0, 360).

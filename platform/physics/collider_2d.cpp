@@ -1,6 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 
@@ -47,14 +48,19 @@ void Collider2D::SetBounciness(float bounciness) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  for (const Transform* t = &transform(); t; t = t->parent()) {
+  const uint64_t version = scene().hierarchyVersion();
+  if (carrierCache_.version == version) return carrierCache_.body;
+  Rigidbody2D* found = nullptr;
+  for (const Transform* t = &transform(); t && !found; t = t->parent()) {
     const GameObject& o = t->gameObject();
-    for (int i = 0; i < o.componentCount(); ++i) {
+    for (int i = 0; i < o.componentCount() && !found; ++i) {
       auto* body = dynamic_cast<Rigidbody2D*>(&o.componentAt(i));
-      if (body && body->isActiveAndEnabled()) return body;
+      if (body && body->isActiveAndEnabled()) found = body;
     }
   }
-  return nullptr;
+  carrierCache_.version = version;
+  carrierCache_.body = found;
+  return found;
 }
 
 }  // namespace leapgrid

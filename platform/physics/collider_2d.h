@@ -15,6 +15,7 @@
 // this one's.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -92,8 +93,22 @@ class Collider2D : public Component {
     Vector2 builtScale;
     Vector2 builtOffset;
     float builtRotation = 0.0f;
+    // The transform chain stamp the pose was last checked at: while it
+    // stays, nothing that moves the collider has changed.
+    uint64_t checkedStamp = 0;
     bool built = false;
     bool dirty = true;
+  };
+
+  // attachedRigidbody's last answer and the scene's hierarchy version it
+  // holds for (the walk is costly and runs for every collider on every
+  // physics flush). A copy starts without one.
+  struct CarrierCache {
+    CarrierCache() = default;
+    CarrierCache(const CarrierCache&) {}
+    CarrierCache& operator=(const CarrierCache&) = delete;
+    uint64_t version = 0;
+    Rigidbody2D* body = nullptr;
   };
 
   bool isTrigger_ = false;
@@ -101,6 +116,7 @@ class Collider2D : public Component {
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;
   Link link_;
+  mutable CarrierCache carrierCache_;
 };
 
 }  // namespace leapgrid

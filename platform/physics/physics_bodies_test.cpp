@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,58 @@ TEST_F(Bodies, TransformsAndBodiesFollowEachOther) {
   wall.transform().SetPosition({0, -6});
   ASSERT_EQ(world.Raycast({-3, -6}, {1, 0}, 10, hits), 1);
   EXPECT_NEAR(hits[0].point.x, -0.5f, 1e-5f);
+}
+
+TEST_F(Bodies, ACollidersBodyAndPlaceFollowEveryChangeAboveIt) {
+  GameObject& holder = Body("Holder", {0, 0}, RigidbodyType2D::Kinematic);
+  GameObject& other = Body("Other", {0, 10}, RigidbodyType2D::Kinematic);
+  Rigidbody2D& holderBody = *holder.GetComponent<Rigidbody2D>();
+  GameObject& shape = scene.CreateGameObject("Shape", &holder.transform());
+  shape.transform().SetLocalPosition({3, 0});
+  auto& collider = shape.AddComponent<BoxCollider2D>();
+  RaycastHit2D hits[4];
+  // The body the collider's fixture is on where a ray from `from` finds it.
+  auto bodyAt = [&](Vector2 from) -> std::optional<const Rigidbody2D*> {
+    const int n = world.Raycast(from, {1, 0}, 2, hits);
+    for (int i = 0; i < n; ++i) {
+      if (hits[i].collider == &collider) return hits[i].rigidbody;
+    }
+    return std::nullopt;
+  };
+  const std::optional<const Rigidbody2D*> absent;
+  const std::optional<const Rigidbody2D*> noBody = nullptr;
+
+  Steps(1);
+  EXPECT_EQ(collider.attachedRigidbody(), &holderBody);
+  EXPECT_EQ(bodyAt({1.5f, 0}), &holderBody);
+  EXPECT_EQ(bodyAt({1.5f, 5}), absent);
+
+  holderBody.SetEnabled(false);
+  EXPECT_EQ(collider.attachedRigidbody(), nullptr) << "a disabled body carries nothing";
+  holderBody.SetEnabled(true);
+  EXPECT_EQ(collider.attachedRigidbody(), &holderBody);
+
+  auto& own = shape.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+  EXPECT_EQ(collider.attachedRigidbody(), &own) << "the nearest body wins";
+  scene.Destroy(&own);
+  Steps(1);
+  EXPECT_EQ(collider.attachedRigidbody(), &holderBody) << "a destroyed body is gone";
+
+  shape.transform().SetParent(&other.transform(), false);
+  EXPECT_EQ(collider.attachedRigidbody(), other.GetComponent<Rigidbody2D>());
+  Steps(1);
+  EXPECT_EQ(bodyAt({1.5f, 10}), other.GetComponent<Rigidbody2D>()) << "moved with its new parent";
+  EXPECT_EQ(bodyAt({1.5f, 0}), absent);
+
+  // A static collider under a plain object follows when that object moves.
+  other.GetComponent<Rigidbody2D>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(bodyAt({1.5f, 10}), noBody);
+  other.transform().SetPosition({0, 20});
+  EXPECT_EQ(bodyAt({1.5f, 20}), noBody) << "a query sees the move at once";
+  EXPECT_EQ(bodyAt({1.5f, 10}), absent);
+  other.SetActive(false);
+  EXPECT_EQ(bodyAt({1.5f, 20}), absent) << "an inactive object has no collider";
 }
 
 TEST_F(Bodies, ShapesTakeTheObjectsTurnMirrorAndScale) {

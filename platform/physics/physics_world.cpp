@@ -455,6 +455,11 @@ void PhysicsWorld::SyncCollider(Collider2D& collider) {
   Collider2D::Link& link = collider.link_;
   Rigidbody2D* carrier = collider.attachedRigidbody();
   if (carrier && (carrier->link_.world != this || !carrier->link_.body)) carrier = nullptr;
+  // The carrier is the collider's object or one above it, so one stamp covers
+  // both poses.
+  const uint64_t stamp = collider.transform().ChainStamp();
+  if (link.built && !link.dirty && link.carrier == carrier && link.checkedStamp == stamp) return;
+  link.checkedStamp = stamp;
   Pose pose = PoseOf(collider, carrier);
   bool same = link.built && !link.dirty && link.carrier == carrier && Near(pose.scale, link.builtScale) &&
               Near(pose.offset, link.builtOffset) && NearDegrees(pose.rotation, link.builtRotation);

@@ -7,6 +7,9 @@
 // whose component is disabled has no effect.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace leapgrid {
@@ -25,6 +28,27 @@ class CanvasGroup : public Component {
   static bool AllowsInteraction(const GameObject& object);
   static bool AllowsRaycasts(const GameObject& object);
   static float AlphaOf(const GameObject& object);
+};
+
+// CanvasGroup::AllowsInteraction for one object that asks every frame (a
+// selectable): the groups above it are looked up again only when the scene's
+// hierarchy version changes, their settings are read on every call. A copy
+// starts empty.
+class CanvasGroupChain {
+ public:
+  CanvasGroupChain() = default;
+  CanvasGroupChain(const CanvasGroupChain&) {}
+  CanvasGroupChain& operator=(const CanvasGroupChain&) = delete;
+
+  bool AllowsInteraction(const GameObject& object);
+
+ private:
+  struct Link {
+    const CanvasGroup* group;
+    bool lastOfItsObject;
+  };
+  uint64_t version_ = 0;
+  std::vector<Link> links_;  // enabled groups, the object's first, then upwards
 };
 
 }  // namespace leapgrid

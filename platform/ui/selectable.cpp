@@ -14,7 +14,7 @@ void Selectable::SetInteractable(bool interactable) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+  return interactable_ && isActiveAndEnabled() && groups_.AllowsInteraction(gameObject());
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {

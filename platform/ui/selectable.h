@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/color.h"
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/graphic.h"
@@ -78,6 +79,7 @@ class Selectable : public Component,
  private:
   bool interactable_ = true;
   Handle<Graphic> targetGraphic_;
+  mutable CanvasGroupChain groups_;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool hasSelection_ = false;
