@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,9 @@ class SaveFile {
 
  private:
   Document document_ = Document::object();
+  // The compact JSON text of each key ("\"key\":value"), kept until the key
+  // is saved again.
+  std::unordered_map<std::string, std::string> dumped_;
   SaveCipher cipher_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/store/atomic_file.h"
 #include "platform/store/scoped_temp_folder.h"
 
@@ -38,6 +40,33 @@ TEST_F(SaveFileTest, SavesGoToMemoryUntilStored) {
   EXPECT_FALSE(reread.HasKey("B"));
   reread.LoadFromDisk(Settings());
   EXPECT_TRUE(reread.HasKey("B"));
+}
+
+TEST_F(SaveFileTest, WrittenTextIsTheWholeDocumentAfterEverySave) {
+  SaveFile file;
+  SaveCipher reader;
+  auto written = [&] { return reader.Decrypt(file.Serialize(Settings()), "TestPass"); };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"first keys", [&] { file.Save("A", 1), file.Save("B", {{"x", "ü"}}); }},
+      {"a key saved again", [&] { file.Save("A", "changed"); }},
+      {"a key added", [&] { file.Save("C", {1, 2, 3}); }},
+      {"a text that is not UTF-8", [&] { file.Save("B", std::string("\xff")); }},
+      {"cleared", [&] { file.Clear(); }},
+      {"saved after the clear", [&] { file.Save("C", 4); }},
+      {"read from disk", [&] {
+         file.StoreToDisk(Settings());
+         file.Save("C", 5);
+         file.LoadFromDisk(Settings());
+       }},
+  };
+  for (const auto& c : changes) {
+    c.apply();
+    EXPECT_EQ(written(), file.document().dump(-1, ' ', false, SaveFile::Document::error_handler_t::replace))
+        << c.change;
+  }
 }
 
 TEST_F(SaveFileTest, MissingFileLoadsEmpty) {
