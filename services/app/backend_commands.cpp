@@ -9,6 +9,7 @@
 #include "platform/base/date_time.h"
 #include "services/app/commands.h"
 #include "services/backend/backend_store.h"
+#include "services/backend/mail_outbox.h"
 
 namespace leapgrid::services::app {
 
@@ -101,6 +102,17 @@ void AddBackendCommands(CLI::App& app) {
                                   {"recivedDateTime", ""}};
     store.WriteData(backend::DataSet::Publisher, account.accountId, {{key, value.dump()}}, now);
     fmt::print("wrote {} for {}\n", key, account.accountId);
+  });
+
+  auto outbox = std::make_shared<BackendOptions>();
+  CLI::App* outboxCommand = app.add_subcommand("outbox", "The mails written while no mail relay is configured");
+  outboxCommand->require_subcommand(1);
+  CLI::App* outboxList = outboxCommand->add_subcommand("list", "List the mails, oldest first (file, to, subject)");
+  outbox->storage.AddTo(*outboxList);
+  outboxList->callback([outbox] {
+    for (const backend::OutboxEntry& mail : backend::ListOutbox(outbox->storage.DataFolder() / "outbox")) {
+      fmt::print("{}  to {}  {}\n", mail.file.string(), mail.to, mail.subject);
+    }
   });
 
   auto show = std::make_shared<BackendOptions>();

@@ -2,7 +2,10 @@
 // with JSON, on fresh storage (SQLite, or PostgreSQL under with_postgres.sh).
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "services/app/level_server_fixture.h"
 
@@ -145,6 +148,56 @@ TEST_F(BackendServerTest, AnAttachedAddressAndPasswordSignInToThatAccountFromAno
   }
   EXPECT_EQ(Accounts(), before) << "refusals change nothing";
   EXPECT_EQ(Post("/v1/account/username-password", cases[3].body).kind(), "NotAuthenticated");
+}
+
+TEST_F(BackendServerTest, ARecoveryMailCarriesAOneTimeLinkThatSetsANewPassword) {
+  const Player player = LogIn("phone");
+  AttachPassword(player, "player@example.com", "secret-1");
+  const Json ask = {{"email", "Player@Example.com"}, {"titleId", "Leapgrid"}};
+  const Answer known = Post("/v1/account/recovery-email", ask);
+  const Answer unknown = Post("/v1/account/recovery-email", {{"email", "nobody@example.com"}, {"titleId", "Leapgrid"}});
+  EXPECT_EQ(known.status, 200) << known.body;
+  EXPECT_EQ(known.body, unknown.body) << "nothing tells whether the address has an account";
+  EXPECT_EQ(Post("/v1/account/recovery-email", {{"email", "nobody"}, {"titleId", "Leapgrid"}}).code(), 1005);
+  EXPECT_EQ(Post("/v1/account/recovery-email", {{"email", "player@example.com"}}).code(), 1000);
+
+  std::string listed;
+  ASSERT_EQ(Command({"outbox", "list"}, &listed), 0);
+  EXPECT_NE(listed.find("to Player@Example.com"), std::string::npos) << listed;
+  std::vector<std::filesystem::path> mails;
+  for (const auto& item : std::filesystem::directory_iterator(storage.dataDir() / "outbox")) mails.push_back(item.path());
+  ASSERT_EQ(mails.size(), 1u) << "no mail for an address without an account";
+  std::ifstream in(mails[0]);
+  const std::string mail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = mail.find("/v1/reset-password?token=");
+  ASSERT_NE(at, std::string::npos) << mail;
+  const std::string token = mail.substr(at + 25, 64);
+
+  httplib::Client http("127.0.0.1", service->backendPort());
+  const auto page = http.Get(("/v1/reset-password?token=" + token).c_str());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("name=\"token\" value=\"" + token + "\""), std::string::npos);
+  EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
+  EXPECT_EQ(http.Get("/v1/reset-password?token=%22%3E%3Cscript%3E")->body.find("<script>"), std::string::npos);
+  auto reset = [&](const std::string& withToken, const std::string& password, const std::string& repeat) {
+    return http.Post("/v1/reset-password", httplib::Params{{"token", withToken}, {"password", password}, {"repeat", repeat}})->status;
+  };
+  EXPECT_EQ(reset(token, "secret-2", "secret-3"), 400) << "the two entries differ";
+  EXPECT_EQ(reset(token, "short", "short"), 400);
+  EXPECT_EQ(reset(std::string(64, 'a'), "secret-2", "secret-2"), 400) << "a forged token";
+  EXPECT_EQ(reset(token, "secret-2", "secret-2"), 200);
+  EXPECT_EQ(reset(token, "secret-4", "secret-4"), 400) << "a token works once";
+
+  EXPECT_EQ(Post("/v1/login/email", {{"email", "player@example.com"}, {"password", "secret-1"}}).code(), 1142);
+  EXPECT_EQ(Post("/v1/login/email", {{"email", "player@example.com"}, {"password", "secret-2"}}).data()["accountId"],
+            player.accountId);
+  EXPECT_EQ(Get("/v1/player-data", player.ticket).kind(), "NotAuthenticated") << "a reset ends the old sessions";
+  EXPECT_EQ(Snapshot().dump().find(token), std::string::npos) << "tokens are stored hashed";
+
+  EXPECT_EQ(Post("/v1/account/recovery-email", ask).status, 200);
+  EXPECT_EQ(Post("/v1/account/recovery-email", ask).status, 200);
+  EXPECT_EQ(Post("/v1/account/recovery-email", ask).kind(), "TooManyRequests") << "three mails an hour per address";
 }
 
 TEST_F(BackendServerTest, SignInAttemptsAreThrottledPerAddressEvenWithTheRightPassword) {

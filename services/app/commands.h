@@ -20,6 +20,8 @@ struct StorageOptions {
   std::string database;
 
   void AddTo(CLI::App& command);
+  // The data folder (the default one when none is given): the SQLite file and the mail outbox.
+  std::filesystem::path DataFolder() const;
   // Opens the storage and brings every component's schema up to date.
   std::unique_ptr<Database> Open() const;
 };

@@ -24,6 +24,7 @@ struct ServeOptions {
   std::string host = "127.0.0.1";
   int levelsPort = 10001;
   int backendPort = 10002;
+  std::string backendUrl;
   int statsPort = 10000;
   int statsRefreshSeconds = 60;
   int ntpPort = 10123;
@@ -59,7 +60,15 @@ void Serve(const ServeOptions& options) {
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
   registry.Add(stats::StatsServerListener(*database, {options.host, options.statsPort, options.statsRefreshSeconds}));
-  registry.Add(backend::BackendServerListener(*database, {options.host, options.backendPort}));
+  backend::BackendServerOptions backendOptions;
+  backendOptions.host = options.host;
+  backendOptions.port = options.backendPort;
+  backendOptions.outboxDir = options.storage.DataFolder() / "outbox";
+  backendOptions.publicUrl = [&registry, &options] {
+    return options.backendUrl.empty() ? fmt::format("http://{}:{}", options.host, registry.BoundPort("backend"))
+                                      : options.backendUrl;
+  };
+  registry.Add(backend::BackendServerListener(*database, backendOptions));
   // A time server for machines without outside network (the game asks it first).
   std::unique_ptr<NtpResponder> ntp;
   if (options.ntpPort != 0) {
@@ -83,6 +92,8 @@ void AddServeCommand(CLI::App& app) {
   serve->add_option("--levels-port", options->levelsPort, "Level server port (0: any free port)")
       ->capture_default_str();
   serve->add_option("--backend-port", options->backendPort, "Backend port (0: any free port)")->capture_default_str();
+  serve->add_option("--backend-url", options->backendUrl,
+                    "Address players open password-reset links at (default: http://HOST:BACKEND-PORT)");
   serve->add_option("--stats-port", options->statsPort, "Statistics server port (0: any free port)")
       ->capture_default_str();
   serve->add_option("--stats-refresh-seconds", options->statsRefreshSeconds,

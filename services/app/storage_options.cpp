@@ -13,12 +13,13 @@ void StorageOptions::AddTo(CLI::App& command) {
                      "PostgreSQL address (postgresql://user@host:port/name); replaces the SQLite storage");
 }
 
+std::filesystem::path StorageOptions::DataFolder() const {
+  return dataDir.empty() ? ResolveDataFolder() / "services" : dataDir;
+}
+
 std::unique_ptr<Database> StorageOptions::Open() const {
-  std::filesystem::path folder = dataDir;
-  if (database.empty()) {
-    if (folder.empty()) folder = ResolveDataFolder() / "services";
-    std::filesystem::create_directories(folder);
-  }
+  const std::filesystem::path folder = DataFolder();
+  if (database.empty()) std::filesystem::create_directories(folder);
   std::unique_ptr<Database> opened = OpenDatabase(database, (folder / kSqliteFileName).string());
   MigrateAll(*opened, AllComponents());
   return opened;

@@ -40,12 +40,23 @@ CREATE TABLE title_data (
   updated_at BIGINT NOT NULL)
 )sql";
 
+// Password-reset tokens, by the SHA-256 of the token the mail carries; used
+// once, then kept until they expire.
+constexpr const char* kVersion2 = R"sql(
+CREATE TABLE reset_tokens (
+  token_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  used BIGINT NOT NULL DEFAULT 0);
+CREATE INDEX reset_tokens_by_account ON reset_tokens (account_id)
+)sql";
+
 }  // namespace
 
 ServiceComponent BackendComponent() {
   return {"backend",
-          {{1, kVersion1}},
-          {"accounts", "sessions", "player_data", "publisher_data", "title_data"}};
+          {{1, kVersion1}, {2, kVersion2}},
+          {"accounts", "sessions", "player_data", "publisher_data", "title_data", "reset_tokens"}};
 }
 
 }  // namespace leapgrid::services::backend

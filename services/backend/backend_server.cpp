@@ -9,6 +9,8 @@
 #include "platform/base/json_text.h"
 #include "services/backend/backend_error.h"
 #include "services/backend/backend_store.h"
+#include "services/backend/mail_outbox.h"
+#include "services/backend/reset_page.h"
 #include "services/common/service_log.h"
 
 namespace leapgrid::services::backend {
@@ -68,7 +70,7 @@ std::vector<std::string> KeysOf(const httplib::Request& request) {
 
 class BackendServer {
  public:
-  explicit BackendServer(Database& database) : store_(database) {}
+  BackendServer(Database& database, BackendServerOptions options) : store_(database), options_(std::move(options)) {}
 
   void Routes(httplib::Server& http) {
     Post(http, "/v1/login/custom-id", [this](const httplib::Request& request, httplib::Response& response) {
@@ -110,6 +112,30 @@ class BackendServer {
         Answer(response, nlohmann::ordered_json::object());
       });
     }
+    // Whether the address has an account or not, the answer is the same.
+    Post(http, "/v1/account/recovery-email", [this](const httplib::Request& request, httplib::Response& response) {
+      const Json body = Body(request);
+      const std::string email = Field(body, "email");
+      const std::string titleId = Field(body, "titleId");
+      if (titleId.empty() || titleId.size() > 64) throw BackendError(ErrorKind::InvalidParams, "The title id is missing.");
+      const std::optional<std::string> token = store_.MakeResetToken(email, request.remote_addr, DateTime::UtcNow());
+      if (token) WriteToOutbox(options_.outboxDir, ResetMail(email, titleId, options_.publicUrl(), *token));
+      Answer(response, nlohmann::ordered_json::object());
+    });
+    http.Get("/v1/reset-password", [](const httplib::Request& request, httplib::Response& response) {
+      ShowResetForm(request.get_param_value("token"), response);
+    });
+    http.Post("/v1/reset-password", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string token = request.get_param_value("token");
+      const std::string password = request.get_param_value("password");
+      if (password != request.get_param_value("repeat")) return ShowResetResult(ResetResult::Mismatch, token, response);
+      try {
+        const bool reset = store_.ResetPassword(token, password, DateTime::UtcNow());
+        ShowResetResult(reset ? ResetResult::Done : ResetResult::BadToken, token, response);
+      } catch (const BackendError&) {
+        ShowResetResult(ResetResult::BadPassword, token, response);
+      }
+    });
     Get(http, "/v1/title-data", [this](const httplib::Request& request, httplib::Response& response) {
       AccountOf(request);
       Answer(response, store_.TitleData());
@@ -149,12 +175,13 @@ class BackendServer {
   }
 
   BackendStore store_;
+  BackendServerOptions options_;
 };
 
 }  // namespace
 
 ListenerSpec BackendServerListener(Database& database, const BackendServerOptions& options) {
-  auto server = std::make_shared<BackendServer>(database);
+  auto server = std::make_shared<BackendServer>(database, options);
   ListenerSpec spec;
   spec.name = "backend";
   spec.host = options.host;

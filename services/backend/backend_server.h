@@ -1,8 +1,11 @@
 // The backend's HTTP listener: JSON in, JSON out, under /v1 (services/README.md
-// lists every request, answer and error). Requests other than the logins carry
-// the session ticket as "Authorization: Bearer <ticket>".
+// lists every request, answer and error). Requests other than the logins, the
+// recovery mail and the reset page carry the session ticket as
+// "Authorization: Bearer <ticket>".
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "services/common/listener_registry.h"
@@ -13,6 +16,11 @@ namespace leapgrid::services::backend {
 struct BackendServerOptions {
   std::string host = "127.0.0.1";
   int port = 10002;
+  // Where recovery mails go while no relay is configured.
+  std::filesystem::path outboxDir;
+  // The address players open reset links at, e.g. "http://127.0.0.1:10002"
+  // (asked when a mail is written, so that a free port can be named).
+  std::function<std::string()> publicUrl;
 };
 
 ListenerSpec BackendServerListener(Database& database, const BackendServerOptions& options);

@@ -25,6 +25,9 @@ constexpr ThrottleRule kEmailLoginsPerPeer{"backend_login_email_peer", 30, 600};
 constexpr ThrottleRule kPasswordChanges{"backend_add_password", 10, 3600};
 constexpr ThrottleRule kNameChanges{"backend_display_name", 30, 3600};
 constexpr ThrottleRule kDataWrites{"backend_data_write", 120, 600};
+constexpr ThrottleRule kResetMailsPerAddress{"backend_reset_mail", 3, 3600};
+constexpr ThrottleRule kResetMailsPerPeer{"backend_reset_mail_peer", 10, 3600};
+constexpr TimeSpan kResetTokenLifetime = TimeSpan(0, 30, 0);
 
 int64_t Seconds(DateTime now) { return now.Ticks() / TimeSpan::TicksPerSecond; }
 
@@ -166,16 +169,54 @@ std::string BackendStore::AccountOfTicket(const std::string& ticket, DateTime no
   return accountId;
 }
 
+static void CheckPassword(const std::string& password) {
+  if (CheckText(password, kMaxPasswordCharacters) != TextCheck::Ok || Characters(password) < kMinPasswordCharacters) {
+    throw BackendError(ErrorKind::InvalidPassword, "The password must be 6 to 100 characters long.");
+  }
+}
+
+std::optional<std::string> BackendStore::MakeResetToken(const std::string& email, const std::string& peer, DateTime now) {
+  if (!IsEmailAddress(email)) throw BackendError(ErrorKind::InvalidEmailAddress, "This is not a valid e-mail address.");
+  const std::string address = Lower(email);
+  Throttle(database_, now, {{"email:" + address, kResetMailsPerAddress}, {"peer:" + peer, kResetMailsPerPeer}});
+  std::optional<std::string> token;
+  database_.Write([&](Session& session) {
+    const Rows found = session.Query("SELECT account_id FROM accounts WHERE email = ?", {address});
+    if (found.empty()) return;
+    token = RandomHex(kTicketBytes);
+    session.Execute("DELETE FROM reset_tokens WHERE expires_at <= ?", {now.Ticks()});
+    session.Execute("INSERT INTO reset_tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)",
+                    {Sha256Hex(*token), found.Text(0, 0), (now + kResetTokenLifetime).Ticks()});
+  });
+  return token;
+}
+
+bool BackendStore::ResetPassword(const std::string& token, const std::string& password, DateTime now) {
+  CheckPassword(password);
+  if (token.size() != 2 * kTicketBytes || token.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+  const std::string hash = HashPassword(password);
+  bool reset = false;
+  database_.Write([&](Session& session) {
+    const Rows found = session.Query(
+        "SELECT account_id FROM reset_tokens WHERE token_hash = ? AND used = 0 AND expires_at > ?",
+        {Sha256Hex(token), now.Ticks()});
+    if (found.empty()) return;
+    const std::string accountId = found.Text(0, 0);
+    session.Execute("UPDATE reset_tokens SET used = 1 WHERE token_hash = ?", {Sha256Hex(token)});
+    session.Execute("UPDATE accounts SET password_hash = ? WHERE account_id = ?", {hash, accountId});
+    session.Execute("DELETE FROM sessions WHERE account_id = ?", {accountId});
+    reset = true;
+  });
+  return reset;
+}
+
 void BackendStore::AddUsernamePassword(const std::string& accountId, const std::string& username,
                                        const std::string& email, const std::string& password) {
   if (!IsPlayerId(username)) {
     throw BackendError(ErrorKind::InvalidParams, "The user name must be 1 to 64 letters, digits, '-' or '_'.");
   }
   if (!IsEmailAddress(email)) throw BackendError(ErrorKind::InvalidEmailAddress, "This is not a valid e-mail address.");
-  const size_t length = Characters(password);
-  if (CheckText(password, kMaxPasswordCharacters) != TextCheck::Ok || length < kMinPasswordCharacters) {
-    throw BackendError(ErrorKind::InvalidPassword, "The password must be 6 to 100 characters long.");
-  }
+  CheckPassword(password);
   const std::string address = Lower(email);
   Throttle(database_, DateTime::UtcNow(), {{"account:" + accountId, kPasswordChanges}});
   const std::string hash = HashPassword(password);

@@ -77,6 +77,15 @@ class BackendStore {
   // False when there was no such key.
   bool RemoveTitleData(const std::string& key);
 
+  // A password-reset token (valid 30 minutes, once) for the account that
+  // signs in with `email`; nullopt when no account does. Throttled per address
+  // and per peer alike whether or not the address has an account.
+  std::optional<std::string> MakeResetToken(const std::string& email, const std::string& peer, DateTime now);
+  // Sets a new password with a token from MakeResetToken and ends every
+  // session of the account. False (nothing changed) for an unknown, used or
+  // expired token; InvalidPassword for a password outside the rules.
+  bool ResetPassword(const std::string& token, const std::string& password, DateTime now);
+
   // By account id, device key, user name, sign-in or contact address (operator look-up).
   std::optional<Account> FindAccount(const std::string& anyId);
 
