@@ -44,6 +44,17 @@ class FakeLevelServer {
     http.SetResponder([this](const HttpRequest& request) { return Serve(request); });
   }
 
+  // JSON as a server puts it into an envelope: every backslash doubled, so
+  // the client's one unescaping pass over the envelope leaves the JSON intact.
+  static std::string WireJson(std::string_view json) {
+    std::string out;
+    for (char c : json) {
+      out += c;
+      if (c == '\\') out += c;
+    }
+    return out;
+  }
+
   void On(std::string action, Reply reply) { replies_[std::move(action)] = std::move(reply); }
   void Answer(std::string action, std::string envelope) {
     On(std::move(action), [envelope](const Call&) { return std::optional<std::string>(envelope); });

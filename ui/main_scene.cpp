@@ -8,6 +8,7 @@
 #include "browse/choose_level_panel.h"
 #include "browse/choose_level_panel_builder.h"
 #include "editor/creat_map_panel_builder.h"
+#include "browse/online_panels_view.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/animator.h"
@@ -167,6 +168,7 @@ struct Builder {
     ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
     ui.shopPanel = BuildShopPanel(canvasObject).handle();
     ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
+    BuildOnlinePanels(canvasObject, ui);
 
     // The input blocker covers everything but the cover and the tips.
     GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");

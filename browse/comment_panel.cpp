@@ -1,0 +1,175 @@
+#include "browse/comment_panel.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "app/shared/game_tools.h"
+#include "data/game_data_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "play/game_control.h"
+#include "play/sim/map_generator.h"
+#include "server/server_request.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+namespace {
+
+std::optional<std::vector<CommentItem>> ParseComments(const std::string& json) {
+  try {
+    return nlohmann::json::parse(json).get<std::vector<CommentItem>>();
+  } catch (const std::exception& e) {
+    log::Error(fmt::format("Comments: the answer is not a comment list: {}", e.what()));
+    return std::nullopt;
+  }
+}
+
+void ShowTip(const char* term) {
+  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term));
+}
+
+}  // namespace
+
+void CommentPanel::Show(const std::string& id) {
+  levelId = id;
+  if (gameObject().activeSelf()) {
+    GetComments(false);
+  } else {
+    gameObject().SetActive(true);
+  }
+}
+
+void CommentPanel::Hide() { gameObject().SetActive(false); }
+
+void CommentPanel::Start() {
+  ObjectHandle self = gameObject().handle();
+  auto panel = [self]() { return self.Get() ? self.Get()->GetComponent<CommentPanel>() : nullptr; };
+  if (Button* post = addCommentButton.Get()) post->onClick.Add([panel] {
+    if (CommentPanel* p = panel()) p->OnSetCommentButtonClick();
+  });
+  if (Button* reload = refreshButton.Get()) reload->onClick.Add([panel] {
+    if (CommentPanel* p = panel()) p->GetComments(true);
+  });
+  if (Button* close = closeButton.Get()) close->onClick.Add([panel] {
+    if (CommentPanel* p = panel()) p->Hide();
+  });
+}
+
+void CommentPanel::OnEnable() {
+  if (Text* text = commentsText.Get()) text->SetText({});
+  SetCountText(0);
+  if (levelId.empty()) {
+    MapGenerator* generator = MapGenerator::Instance;
+    if (generator && generator->mapData && generator->mapData->levelId) levelId = *generator->mapData->levelId;
+  }
+  GetComments(false);
+  if (UiManager* ui = UiManager::Instance) {
+    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(false);
+  }
+  GameTools::GamePause(kPauseReason);
+}
+
+void CommentPanel::OnDisable() {
+  UiManager* ui = UiManager::Instance;
+  const GameControl* control = GameControl::Instance;
+  if (ui && !(control && control->levelType == LevelType::Creator)) {
+    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
+  }
+  GameTools::GameResume(kPauseReason);
+  levelId.clear();
+}
+
+void CommentPanel::GetComments(bool isRefresh) {
+  if (!gameObject().activeInHierarchy() || levelId.empty()) return;
+  Clear();
+  if (!isRefresh) {
+    if (auto cached = tempCommentsDic.find(levelId); cached != tempCommentsDic.end()) {
+      SetComments(cached->second);
+      return;
+    }
+  }
+  ServerRequest* server = ServerRequest::Instance;
+  if (!server) return;
+  ObjectHandle self = gameObject().handle();
+  const std::string requested = levelId;
+  // The answer may come after the player moved on: it is cached under the
+  // level asked for and drawn only while that level is still shown.
+  auto store = [self, requested](std::optional<std::vector<CommentItem>> comments) {
+    GameObject* object = self.Get();
+    CommentPanel* panel = object ? object->GetComponent<CommentPanel>() : nullptr;
+    if (!panel) return;
+    panel->tempCommentsDic[requested] = comments;
+    if (panel->levelId == requested) panel->SetComments(comments);
+  };
+  server->GetLevelComment(levelId, ServerHandlers{[store](const std::string& json) {
+                                                    auto comments = ParseComments(json);
+                                                    if (!comments) {
+                                                      ShowTip(kLoadFailedTip);
+                                                      return;
+                                                    }
+                                                    store(std::move(comments));
+                                                  },
+                                                  [store](const std::string&) { store(std::nullopt); },
+                                                  [](const std::string&) { ShowTip(kLoadFailedTip); }});
+}
+
+void CommentPanel::SetComments(const std::optional<std::vector<CommentItem>>& comments) {
+  const PlayerData& player = GameDataManager::playerData;
+  std::string text;
+  const size_t count = comments ? comments->size() : 0;
+  if (comments) {
+    for (const CommentItem& comment : *comments) {
+      const bool own = comment.PlayerId && comment.PlayerId == player.playerId;
+      const std::string name = own ? player.playerName.value_or("") : comment.Player.value_or("");
+      text += fmt::format("{}:\n{}\n\n", name, comment.Content.value_or(""));
+    }
+  }
+  if (Text* label = commentsText.Get()) {
+    label->SetText(std::move(text));
+    Transform& transform = label->gameObject().transform();
+    Vector3 position = transform.localPosition();
+    transform.SetLocalPosition(Vector3(position.x, 0.0f, 0.0f));
+  }
+  SetCountText(count);
+}
+
+void CommentPanel::SetCountText(size_t count) {
+  if (Text* label = commentsCount.Get()) label->SetText(fmt::format("{}:({})", GameTools::GetTranslation(kListTerm), count));
+}
+
+void CommentPanel::OnSetCommentButtonClick() {
+  InputField* input = commentInput.Get();
+  ServerRequest* server = ServerRequest::Instance;
+  if (!input || input->text().empty() || !server) return;
+  const PlayerData& player = GameDataManager::playerData;
+  CommentItem comment;
+  comment.Time = DateTime::UtcNow();
+  comment.Content = input->text();
+  std::from_chars(levelId.data(), levelId.data() + levelId.size(), comment.LevelId);
+  comment.Player = player.playerName;
+  comment.PlayerId = player.playerId;
+  ObjectHandle self = gameObject().handle();
+  const std::string posted = levelId;
+  server->SetLevelComment(comment, ServerHandlers{[self, posted](const std::string& json) {
+                                                    auto comments = ParseComments(json);
+                                                    GameObject* object = self.Get();
+                                                    CommentPanel* panel = object ? object->GetComponent<CommentPanel>() : nullptr;
+                                                    if (!comments) {
+                                                      ShowTip(kPostFailedTip);
+                                                      return;
+                                                    }
+                                                    if (!panel) return;
+                                                    panel->tempCommentsDic[posted] = comments;
+                                                    if (panel->levelId == posted) panel->SetComments(comments);
+                                                    if (InputField* field = panel->commentInput.Get()) field->SetText({});
+                                                  },
+                                                  [](const std::string&) { ShowTip(kPostFailedTip); },
+                                                  [](const std::string&) { ShowTip(kPostFailedTip); }});
+}
+
+}  // namespace leapgrid

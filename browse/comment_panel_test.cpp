@@ -1,0 +1,131 @@
+// The comment panel in the real main scene against an in-memory level server.
+#include "browse/comment_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shared/game_tools.h"
+#include "browse/online_flow_fixture.h"
+#include "platform/ui/input_field.h"
+
+namespace leapgrid::testing {
+namespace {
+
+constexpr const char* kBox = "Canvas/CommentPanel/Box/";
+
+std::string CommentsJson(const std::vector<CommentItem>& comments) {
+  return test::FakeLevelServer::WireJson(nlohmann::json(comments).dump());
+}
+
+CommentItem Comment(std::string playerId, std::string player, std::string content) {
+  CommentItem c;
+  c.LevelId = 12;
+  c.PlayerId = std::move(playerId);
+  c.Player = std::move(player);
+  c.Content = std::move(content);
+  return c;
+}
+
+class CommentPanelTest : public OnlineFlowTest {
+ protected:
+  CommentPanel& Panel() const { return *driver.Find("Canvas/CommentPanel")->GetComponent<CommentPanel>(); }
+  void Open(const std::string& levelId) {
+    ui->commentPanel->Show(levelId);
+    Settle();
+  }
+  void Close() {
+    ASSERT_TRUE(Click(std::string(kBox) + "CloseButton")) << driver.lastFailure();
+  }
+  std::string Thread() const { return TextOf(std::string(kBox) + "CommentsText"); }
+  std::string Count() const { return TextOf(std::string(kBox) + "CommentsCount"); }
+};
+
+TEST_F(CommentPanelTest, AThreadIsAskedForOnceUntilReloaded) {
+  StartOnline();
+  GameDataManager::playerData.playerName = "Leaper";
+  levels.Answer("get_comment_new", "1");
+  Open("12");
+  EXPECT_EQ(Count(), "评论列表:(0)");
+  EXPECT_EQ(Thread(), "");
+  EXPECT_EQ(levels.Last("get_comment_new").query.at("id"), "12");
+  EXPECT_TRUE(GameTools::IsPause());
+  EXPECT_FALSE(IsActive(ui->playerTopData));
+  Close();
+  EXPECT_FALSE(GameTools::IsPause());
+  EXPECT_TRUE(IsActive(ui->playerTopData));
+  EXPECT_TRUE(Panel().levelId.empty());
+
+  // Someone commented meanwhile; the cached empty thread still shows.
+  const std::string playerId = GameDataManager::playerData.playerId.value_or("");
+  levels.Answer("get_comment_new", "0" + CommentsJson({Comment("other", "Ann", "hard!"),
+                                                      Comment(playerId, "Player_old", "my level")}));
+  Open("12");
+  EXPECT_EQ(levels.Count("get_comment_new"), 1);
+  EXPECT_EQ(Count(), "评论列表:(0)");
+  ASSERT_TRUE(Click(std::string(kBox) + "RefreshButton")) << driver.lastFailure();
+  Settle();
+  EXPECT_EQ(levels.Count("get_comment_new"), 2);
+  EXPECT_EQ(Count(), "评论列表:(2)");
+  EXPECT_EQ(Thread(), "Ann:\nhard!\n\nLeaper:\nmy level\n\n") << "own comments show the current name";
+}
+
+TEST_F(CommentPanelTest, PostingSendsTheTypedTextAndShowsTheNewThread) {
+  StartOnline();
+  levels.Answer("get_comment_new", "1");
+  Open("12");
+  ASSERT_TRUE(Click(std::string(kBox) + "AddCommentButton"));
+  Settle();
+  EXPECT_EQ(levels.Count("set_comment_new"), 0) << "an empty input sends nothing";
+
+  Panel().commentInput->SetText("Nice saws \"really\"");
+  const PlayerData& player = GameDataManager::playerData;
+  levels.On("set_comment_new", [](const test::FakeLevelServer::Call& call) {
+    return std::optional<std::string>("0[" + test::FakeLevelServer::WireJson(call.json) + "]");
+  });
+  ASSERT_TRUE(Click(std::string(kBox) + "AddCommentButton"));
+  Settle();
+  ASSERT_EQ(levels.Count("set_comment_new"), 1);
+  const auto sent = nlohmann::json::parse(levels.Last("set_comment_new").json).get<CommentItem>();
+  EXPECT_EQ(sent.LevelId, 12);
+  EXPECT_EQ(sent.Content, "Nice saws \"really\"");
+  EXPECT_EQ(sent.PlayerId, player.playerId);
+  EXPECT_EQ(sent.Player, player.playerName);
+  EXPECT_EQ(sent.Id, 0);
+  EXPECT_LE((DateTime::UtcNow() - sent.Time).TotalSeconds(), 5.0) << "the time of writing, in UTC";
+  EXPECT_EQ(Count(), "评论列表:(1)");
+  EXPECT_EQ(Panel().commentInput->text(), "");
+  EXPECT_EQ(Panel().tempCommentsDic.at("12")->size(), 1u);
+
+  // A refused post keeps the text for another try.
+  levels.Answer("set_comment_new", "2Text Too Long");
+  Panel().commentInput->SetText("again");
+  ASSERT_TRUE(Click(std::string(kBox) + "AddCommentButton"));
+  Settle();
+  EXPECT_EQ(TopTipText(), "评论失败，请重试");
+  EXPECT_EQ(Panel().commentInput->text(), "again");
+  EXPECT_EQ(Count(), "评论列表:(1)");
+}
+
+TEST_F(CommentPanelTest, AFailedLoadTipsAndAsksAgainNextTime) {
+  StartOnline();
+  levels.Answer("get_comment_new", "2Bad Id");
+  Open("12");
+  EXPECT_EQ(TopTipText(), "获取数据失败");
+  EXPECT_TRUE(Panel().tempCommentsDic.empty());
+  ASSERT_TRUE(AnswerTip("Close"));
+  Frame();
+  Close();
+  levels.Answer("get_comment_new", "0[]");
+  Open("12");
+  EXPECT_EQ(levels.Count("get_comment_new"), 2);
+}
+
+TEST_F(CommentPanelTest, OpenedWithoutAnIdShowsTheLevelInPlay) {
+  StartOnline();
+  levels.Answer("get_comment_new", "0[]");
+  generator->mapData = Level(WinGrid(), "77");
+  Open("");
+  EXPECT_EQ(levels.Last("get_comment_new").query.at("id"), "77");
+}
+
+}  // namespace
+}  // namespace leapgrid::testing

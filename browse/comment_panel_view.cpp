@@ -1,0 +1,34 @@
+#include "browse/comment_panel_view.h"
+
+#include "browse/comment_panel.h"
+#include "browse/text_input.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "ui/ui_builder.h"
+
+namespace leapgrid {
+
+namespace {
+constexpr Vector2 kBoxSize{960.0f, 1500.0f};
+}  // namespace
+
+CommentPanel& BuildCommentPanel(GameObject& canvas) {
+  using namespace ui_build;
+  GameObject& root = Stretched(canvas, "CommentPanel");
+  GameObject& box = ModalBox(root, kBoxSize);
+  CommentPanel& panel = root.AddComponent<CommentPanel>();
+  panel.commentsCount = &Label(box, "CommentsCount", {700.0f, 100.0f}, {-60.0f, 660.0f}, kTitleFont);
+  panel.closeButton = &ImageButton(box, "CloseButton", {120.0f, 120.0f}, {400.0f, 660.0f}, "Close");
+  panel.refreshButton = &ImageButton(box, "RefreshButton", {120.0f, 120.0f}, {260.0f, 660.0f}, "Refresh");
+  Text& thread = Label(box, "CommentsText", {860.0f, 1050.0f}, {0.0f, 40.0f}, kBodyFont);
+  thread.alignment = TextAnchor::UpperLeft;
+  panel.commentsText = &thread;
+  panel.commentInput = &TextInput(box, "CommentInput", {620.0f, 120.0f}, {-140.0f, -620.0f}, "请输入评论");
+  panel.addCommentButton = &TextButton(box, "AddCommentButton", "发送", {240.0f, 120.0f}, {320.0f, -620.0f});
+  root.SetActive(false);
+  return panel;
+}
+
+}  // namespace leapgrid

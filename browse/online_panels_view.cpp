@@ -1,0 +1,17 @@
+#include "browse/online_panels_view.h"
+
+#include "browse/comment_panel.h"
+#include "browse/comment_panel_view.h"
+#include "cloud/leaderboard_panel.h"
+#include "cloud/leaderboard_panel_view.h"
+#include "platform/core/game_object.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+void BuildOnlinePanels(GameObject& canvas, UiManager& ui) {
+  ui.commentPanel = &BuildCommentPanel(canvas);
+  ui.leaderboardPanel = BuildLeaderboardPanel(canvas).gameObject().handle();
+}
+
+}  // namespace leapgrid

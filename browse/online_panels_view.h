@@ -1,0 +1,13 @@
+// Builds the panels that work on the level server's levels onto the main
+// canvas and plugs them into the UI manager: comments and the leaderboard
+// (and, as they come, favourites, collections and the find dialog).
+#pragma once
+
+namespace leapgrid {
+
+class GameObject;
+class UiManager;
+
+void BuildOnlinePanels(GameObject& canvas, UiManager& ui);
+
+}  // namespace leapgrid

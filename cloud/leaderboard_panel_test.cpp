@@ -1,0 +1,128 @@
+// The leaderboard panel in the real main scene against an in-memory level server.
+#include "cloud/leaderboard_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "browse/online_flow_fixture.h"
+
+namespace leapgrid::testing {
+namespace {
+
+constexpr const char* kBox = "Canvas/LeaderboardPanel/Box/";
+
+std::string Players(int count, int ownAt = -1) {
+  std::vector<PlayerScore> list;
+  for (int i = 0; i < count; ++i) {
+    PlayerScore s;
+    s.PlayerId = i == ownAt ? GameDataManager::playerData.playerId : "p" + std::to_string(i);
+    s.Player = "Player " + std::to_string(i + 1);
+    s.PassedLevelCount = 100 - i;
+    list.push_back(s);
+  }
+  return "0" + nlohmann::json(list).dump();
+}
+
+class LeaderboardPanelTest : public OnlineFlowTest {
+ protected:
+  LeaderboardPanel& Panel() const { return *driver.Find("Canvas/LeaderboardPanel")->GetComponent<LeaderboardPanel>(); }
+  void Open() {
+    ui->leaderboardPanel.Get()->SetActive(true);
+    Settle();
+  }
+  void Press(const std::string& button) {
+    ASSERT_TRUE(Click(kBox + button)) << driver.lastFailure();
+  }
+  // "Index|Name|Count" of a row.
+  static std::string Row(const ObjectHandle& row) {
+    std::string out;
+    for (const char* part : {"Index", "|Name", "|Count"}) {
+      const bool joined = part[0] == '|';
+      Transform* t = row.Get()->transform().Find(joined ? part + 1 : part);
+      out += (joined ? "|" : "") + t->gameObject().GetComponent<Text>()->text();
+    }
+    return out;
+  }
+  std::string PageText() const { return TextOf(std::string(kBox) + "PageText"); }
+};
+
+TEST_F(LeaderboardPanelTest, PagesOfTenWrapAtBothEnds) {
+  StartOnline();
+  levels.Answer("get_player_rank_0", Players(25));
+  levels.Answer("get_player_score", "1");
+  Open();
+  EXPECT_EQ(TextOf(std::string(kBox) + "RankTitle"), "累计通关数量");
+  ASSERT_EQ(Panel().items.size(), 10u);
+  EXPECT_EQ(PageText(), "1/3");
+  EXPECT_EQ(Row(Panel().items[0]), "NO.1|Player 1|100");
+  Press("RightArrow");
+  EXPECT_EQ(PageText(), "2/3");
+  EXPECT_EQ(Row(Panel().items[9]), "NO.20|Player 20|81");
+  Press("RightArrow");
+  EXPECT_EQ(PageText(), "3/3");
+  EXPECT_EQ(Row(Panel().items[4]), "NO.25|Player 25|76");
+  EXPECT_EQ(Row(Panel().items[5]), "||");
+  Press("RightArrow");
+  EXPECT_EQ(PageText(), "1/3");
+  Press("LeftArrow");
+  EXPECT_EQ(PageText(), "3/3");
+}
+
+TEST_F(LeaderboardPanelTest, TheOwnRowComesFromTheListOrFromItsOwnAnswer) {
+  StartOnline();
+  const std::string name = GameDataManager::playerData.playerName.value_or("");
+  struct Case {
+    const char* name;
+    std::string ranking;
+    std::string own;
+    std::string row;
+  };
+  PlayerScore self;
+  self.PlayerId = GameDataManager::playerData.playerId;
+  self.PassedLevelCount = 4;
+  const Case cases[] = {
+      {"in the list", Players(15, 11), "1", "NO.12|" + name + "|89"},
+      {"outside the list", Players(15), "0" + nlohmann::json(self).dump(), "--|" + name + "|4"},
+      {"nowhere", "1", "1", "--|" + name + "|--"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Panel().playerScoreList.clear();
+    Panel().selfPlayerScore.reset();
+    levels.Answer("get_player_rank_0", c.ranking);
+    levels.Answer("get_player_score", c.own);
+    Open();
+    EXPECT_EQ(Row(Panel().selfItem), c.row);
+    ui->leaderboardPanel.Get()->SetActive(false);
+  }
+  EXPECT_EQ(PageText(), "1/1") << "an empty ranking has one page";
+  EXPECT_EQ(Row(Panel().items[0]), "||");
+}
+
+TEST_F(LeaderboardPanelTest, ARankingIsFetchedOncePerShowing) {
+  StartOnline();
+  levels.Answer("get_player_rank_0", Players(3));
+  levels.Answer("get_player_score", "1");
+  CreatorScore creator;
+  creator.CreatorId = "c1";
+  creator.Creator = "Maker";
+  creator.TotalLike = 42;
+  levels.Answer("get_creator_rank_0", "0" + nlohmann::json(std::vector<CreatorScore>{creator}).dump());
+  levels.Answer("get_creator_score", "1");
+  Open();
+  Press("RightTypeArrow");
+  Settle();
+  EXPECT_EQ(TextOf(std::string(kBox) + "RankTitle"), "累计获赞数量");
+  EXPECT_EQ(Row(Panel().items[0]), "NO.1|Maker|42");
+  Press("LeftTypeArrow");
+  Press("RightTypeArrow");
+  Settle();
+  EXPECT_EQ(levels.Count("get_creator_rank_0"), 1);
+  EXPECT_EQ(levels.Count("get_player_rank_0"), 1);
+  EXPECT_EQ(levels.Last("get_creator_score").query.at("id"), GameDataManager::playerData.playerId.value_or(""));
+  ui->leaderboardPanel.Get()->SetActive(false);
+  Open();
+  EXPECT_EQ(levels.Count("get_creator_rank_0"), 2) << "showing the panel again fetches the ranking shown";
+}
+
+}  // namespace
+}  // namespace leapgrid::testing

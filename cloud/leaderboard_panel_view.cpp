@@ -1,0 +1,58 @@
+#include "cloud/leaderboard_panel_view.h"
+
+#include "cloud/leaderboard_panel.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/prefab_registry.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_object.h"
+#include "ui/ui_builder.h"
+
+namespace leapgrid {
+
+namespace {
+
+using namespace ui_build;
+
+constexpr Vector2 kBoxSize{960.0f, 1640.0f};
+constexpr Vector2 kRowSize{860.0f, 100.0f};
+
+void BuildRow(GameObject& row) {
+  auto& rect = row.AddComponent<RectTransform>();
+  rect.SetSizeDelta(kRowSize);
+  rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  Picture(row, "Panel").SetRaycastTarget(false);
+  Label(row, "Index", {180.0f, 90.0f}, {-330.0f, 0.0f});
+  Label(row, "Name", {440.0f, 90.0f}, {-20.0f, 0.0f});
+  Label(row, "Count", {200.0f, 90.0f}, {320.0f, 0.0f});
+}
+
+}  // namespace
+
+LeaderboardPanel& BuildLeaderboardPanel(GameObject& canvas) {
+  PrefabRegistry& prefabs = canvas.scene().engine().prefabs();
+  if (!prefabs.Contains(LeaderboardPanel::kRowPrefab)) prefabs.Register(LeaderboardPanel::kRowPrefab, &BuildRow);
+
+  GameObject& root = Stretched(canvas, "LeaderboardPanel");
+  GameObject& box = ModalBox(root, kBoxSize);
+  LeaderboardPanel& panel = root.AddComponent<LeaderboardPanel>();
+  panel.rankTitle = &Label(box, "RankTitle", {560.0f, 110.0f}, {0.0f, 740.0f}, kTitleFont);
+  panel.leftTypeArrow = &ImageButton(box, "LeftTypeArrow", {110.0f, 110.0f}, {-360.0f, 740.0f}, "ArrowLeft");
+  panel.rightTypeArrow = &ImageButton(box, "RightTypeArrow", {110.0f, 110.0f}, {360.0f, 740.0f}, "ArrowRight");
+  panel.closeButton = &ImageButton(box, "CloseButton", {100.0f, 100.0f}, {420.0f, 860.0f}, "Close");
+  GameObject& list = Child(box, "List", {kRowSize.x, 1100.0f}, {0.0f, 100.0f});
+  panel.listRoot = &list.transform();
+  GameObject& own = Child(box, "Self", {kRowSize.x, 110.0f}, {0.0f, -560.0f});
+  panel.selfRoot = &own.transform();
+  panel.leftArrow = &ImageButton(box, "LeftArrow", {110.0f, 110.0f}, {-260.0f, -720.0f}, "ArrowLeft");
+  panel.pageText = &Label(box, "PageText", {300.0f, 100.0f}, {0.0f, -720.0f});
+  panel.rightArrow = &ImageButton(box, "RightArrow", {110.0f, 110.0f}, {260.0f, -720.0f}, "ArrowRight");
+  root.SetActive(false);
+  return panel;
+}
+
+}  // namespace leapgrid
