@@ -8,6 +8,7 @@
 
 #include "level/map_record.h"
 #include "play/game_flow_fixture.h"
+#include "ui/coming_soon.h"
 
 namespace leapgrid::testing {
 namespace {
@@ -177,6 +178,8 @@ TEST_F(ScenePanelTest, TheReplayHintsShowUntilSeen) {
 }
 
 TEST_F(ScenePanelTest, FavouriteAndCommentSayTheyAreComingWhileNoPanelIsThere) {
+  ui->addLevelToFavoritePanel = &ComingSoonAddToFavoritePanel::Shared();
+  ui->commentPanel = &ComingSoonCommentPanel::Shared();
   generator->findMapData = Level(WinGrid(), "123");
   Enter(LevelType::Find);
   for (const char* button : {"FaveriteButton", "CommentButton"}) {

@@ -32,6 +32,9 @@ class StartScreenTest : public GameFlowTest {
 };
 
 TEST_F(StartScreenTest, ButtonsWithoutTheirPanelSayItIsComingAndStayHere) {
+  ui->leaderboardPanel = {};
+  ui->collectionPanel = &ComingSoonCollectionPanel::Shared();
+  ui->chooseFavoritePanel = &NullFavoritePanel::Shared();
   driver.Find(std::string(kStart) + "VideoButton")->SetActive(true);  // as remote settings do
   for (const char* button : {"LeaderboardButton", "CollectionButton", "FavoriteLevelButton", "VideoButton"}) {
     SCOPED_TRACE(button);
