@@ -39,6 +39,16 @@ class OnlineFlowTest : public GameFlowTest {
     return text ? text->text() : "<missing " + path + ">";
   }
 
+  // The data answer of a level `id` on the win grid, as the server sends it.
+  static std::string LevelAnswer(int32_t id, const std::string& creatorId = {}) {
+    return "0" + test::FakeLevelServer::WireJson(NetLevelJson(id, creatorId));
+  }
+  static std::string NetLevelJson(int32_t id, const std::string& creatorId = {}) {
+    auto level = Level(WinGrid(), std::to_string(id), creatorId);
+    level->creator = "Maker " + std::to_string(id);
+    return nlohmann::ordered_json(level->MapDataToNetLevelData()).dump();
+  }
+
   HeadlessHttpClient http{clock};
   test::FakeLevelServer levels{http};
 };

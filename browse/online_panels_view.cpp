@@ -2,6 +2,9 @@
 
 #include "browse/comment_panel.h"
 #include "browse/comment_panel_view.h"
+#include "browse/add_level_to_favorite_panel.h"
+#include "browse/choose_favorite_panel.h"
+#include "browse/favorite_panels_view.h"
 #include "cloud/leaderboard_panel.h"
 #include "cloud/leaderboard_panel_view.h"
 #include "platform/core/game_object.h"
@@ -10,6 +13,8 @@
 namespace leapgrid {
 
 void BuildOnlinePanels(GameObject& canvas, UiManager& ui) {
+  ui.chooseFavoritePanel = &BuildChooseFavoritePanel(canvas);
+  ui.addLevelToFavoritePanel = &BuildAddLevelToFavoritePanel(canvas);
   ui.commentPanel = &BuildCommentPanel(canvas);
   ui.leaderboardPanel = BuildLeaderboardPanel(canvas).gameObject().handle();
 }

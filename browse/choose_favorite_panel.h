@@ -1,0 +1,124 @@
+// ChooseFavoritePanel: the player's favourite lists of server levels.
+//
+// A list view (five lists a page) and a level view of the opened list
+// (sixteen ids a page). Lists are created, renamed, deleted (never the
+// default list at position 0), filled by id (only ids the server knows),
+// copied to and pasted from the clipboard as packed JSON, and a listed level
+// is played as the `Favorite` source. Levels fetched once are kept in
+// mapDataDic while the panel exists. Lists are saved after each change and
+// whenever the panel is hidden.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "play/panel_ports.h"
+
+namespace leapgrid {
+
+class Button;
+class InputField;
+class MapData;
+class Text;
+struct FavoriteLevel;
+
+class ChooseFavoritePanel : public Component, public FavoritePanelPort {
+ public:
+  static constexpr const char* kDefaultListTerm = "默认收藏夹";
+  static constexpr const char* kListTerm = "收藏夹";
+  static constexpr const char* kCountTerm = "数量";
+  static constexpr const char* kFetchFailedTip = "获取数据失败";
+  static constexpr const char* kCopiedTip = "当前收藏夹已复制到剪切板";
+  static constexpr const char* kEmptyClipboardTip = "剪切板没有数据";
+  static constexpr const char* kPasteQuestion = "粘贴内容将覆盖当前收藏夹";
+  static constexpr const char* kPasteErrorTip = "出现错误";
+  static constexpr const char* kDeleteListQuestion = "确认删除收藏夹吗";
+  static constexpr const char* kDeleteLevelQuestion = "确认删除关卡吗";
+
+  int32_t maxFavoriteButtonCount = 5;
+  int32_t maxLevelButtonCount = 16;
+  int32_t favoriteIndex = 0;
+  int32_t favoritePage = 0;
+  int32_t levelIndex = 0;
+  int32_t levelPage = 0;
+  // Level id -> the level fetched for it.
+  std::map<int32_t, std::shared_ptr<MapData>> mapDataDic;
+
+  // Scene. A list button has the texts "Title" and "Count", a level button "Id".
+  std::vector<Handle<Button>> favoriteButtons;
+  std::vector<Handle<Button>> levelButtons;
+  ObjectHandle defaultPanel;
+  ObjectHandle detailPanel;
+  Handle<Text> favoriteTitle;
+  Handle<Text> levelTitle;
+  Handle<InputField> favoriteTitleInput;
+  Handle<InputField> favoriteLevelIdInput;
+  Handle<InputField> newFavoriteInput;
+  std::string normalSprite = "Button";
+  std::string selectedSprite = "ButtonSelected";
+  Handle<Button> favoriteEnterButton;
+  Handle<Button> levelEnterButton;
+  Handle<Button> favoriteDeleteButton;
+  Handle<Button> favoriteLevelDeleteButton;
+  Handle<Button> favoriteRenameConfirmButton;
+  Handle<Button> favoriteAddLevelConfirmButton;
+  Handle<Button> copyButton;
+  Handle<Button> pasteButton;
+  Handle<Button> favoriteLeftArrow;
+  Handle<Button> favoriteRightArrow;
+  Handle<Button> levelLeftArrow;
+  Handle<Button> levelRightArrow;
+  Handle<Button> creatNewFavoriteButton;
+  // Back: from the level view to the list view, from there to the start screen.
+  Handle<Button> backButton;
+
+  int32_t FavoriteDataIndex() const { return favoriteIndex + favoritePage * maxFavoriteButtonCount; }
+  int32_t LevelDataIndex() const { return levelIndex + levelPage * maxLevelButtonCount; }
+
+  // FavoritePanelPort.
+  void Show() override;
+
+  void RefreshPanel();
+  void OnFavoriteButtonClick(int32_t index);
+  void OnLevelButtonClick(int32_t index);
+  void OnFavoriteEnterButtonClick();
+  void OnLevelEnterButtonClick();
+  void OnCreatNewFavoriteButtonClick();
+  void OnFavoriteRenameConfirmButtonClick();
+  void OnFavoriteDeleteButtonClick();
+  void OnFavoriteAddLevelConfirmButtonClick();
+  void OnFavoriteLevelDeleteButtonClick();
+  void OnCopyButtonClick();
+  void OnPasteButtonClick();
+  void OnFavoriteArrow(int32_t step);
+  void OnLevelArrow(int32_t step);
+  void OnBackButtonClick();
+  // Fetches every level of the selected list at once into mapDataDic.
+  void GetMapDatas(std::function<void()> onGetData);
+
+  // The clipboard form of a list's ids: JSON array, packed.
+  static std::string ExportIds(const std::vector<int32_t>& ids);
+  // Throws (LevelFormatError or a JSON error) when the text is not one.
+  static std::vector<int32_t> ImportIds(const std::string& text);
+  // Creates the default list when there is none and saves.
+  static void EnsureDefaultList();
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  FavoriteLevel* SelectedList();
+  void SetFaces(std::vector<Handle<Button>>& buttons, int32_t selected);
+  void StartLevel(const std::shared_ptr<MapData>& level);
+  bool ViewingDetail() const;
+};
+
+}  // namespace leapgrid

@@ -1,0 +1,53 @@
+#include "browse/level_answers.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "level/level_format_error.h"
+#include "level/map_data.h"
+#include "level/net_level_data.h"
+#include "platform/base/log.h"
+
+namespace leapgrid {
+
+namespace {
+
+std::shared_ptr<MapData> ToMapData(const nlohmann::json& j) {
+  try {
+    const auto net = j.get<NetLevelData>();
+    auto level = std::make_shared<MapData>();
+    level->NetLevelDataToMapData(net);
+    return level;
+  } catch (const std::exception& e) {
+    log::Error(fmt::format("A level from the server cannot be read: {}", e.what()));
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<MapData> ReadLevel(const std::string& json) {
+  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    if (json.find_first_not_of(" \t\r\n") != std::string::npos) log::Error("The server's answer is not a level");
+    return nullptr;
+  }
+  return ToMapData(j);
+}
+
+std::optional<std::vector<std::shared_ptr<MapData>>> ReadLevels(const std::string& json) {
+  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    log::Error("The server's answer is not a list of levels");
+    return std::nullopt;
+  }
+  std::vector<std::shared_ptr<MapData>> levels;
+  levels.reserve(j.size());
+  for (const auto& entry : j) {
+    if (auto level = ToMapData(entry)) levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+}  // namespace leapgrid
