@@ -9,6 +9,7 @@
 
 #include "app/shared/game_tools.h"
 #include "browse/level_answers.h"
+#include "browse/panel_paging.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
@@ -26,6 +27,8 @@
 
 namespace leapgrid {
 
+using namespace panel_paging;
+
 namespace {
 
 void Tip(const char* term) {
@@ -36,34 +39,6 @@ void Ask(const char* term, std::function<void()> onYes) {
   if (UiManager* ui = UiManager::Instance) {
     ui->ShowChoiceTips(GameTools::GetTranslation(term), {}, {}, false, std::move(onYes));
   }
-}
-
-void SetChildText(Button* button, const char* child, const std::string& text) {
-  if (!button) return;
-  if (Transform* t = button->gameObject().transform().Find(child)) {
-    if (Text* label = t->gameObject().GetComponent<Text>()) label->SetText(text);
-  }
-}
-
-// Shown when in range, scaled to 0 (keeping its place) past the end.
-void ShowAt(Button* button, bool shown) {
-  if (button) button->gameObject().transform().SetLocalScale(shown ? Vector3(1.0f, 1.0f, 1.0f) : Vector3());
-}
-
-void SetInteractable(const Handle<Button>& button, bool on) {
-  if (Button* b = button.Get()) b->SetInteractable(on);
-}
-
-int32_t LastPage(size_t count, int32_t perPage) {
-  return std::max<int32_t>(0, (static_cast<int32_t>(count) - 1) / perPage);
-}
-
-// One page on, wrapping at both ends.
-int32_t Step(int32_t page, int32_t step, int32_t lastPage) {
-  const int32_t next = page + step;
-  if (next < 0) return lastPage;
-  if (next > lastPage) return 0;
-  return next;
 }
 
 }  // namespace
@@ -174,23 +149,15 @@ void ChooseFavoritePanel::RefreshPanel() {
   }
 }
 
-void ChooseFavoritePanel::SetFaces(std::vector<Handle<Button>>& buttons, int32_t selected) {
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    Button* button = buttons[i].Get();
-    Image* face = button ? button->gameObject().GetComponent<Image>() : nullptr;
-    if (face) face->SetSprite(static_cast<int32_t>(i) == selected ? selectedSprite : normalSprite);
-  }
-}
-
 void ChooseFavoritePanel::OnFavoriteButtonClick(int32_t index) {
   favoriteIndex = index;
-  SetFaces(favoriteButtons, index);
+  SetFaces(favoriteButtons, index, normalSprite, selectedSprite);
   SetInteractable(favoriteDeleteButton, FavoriteDataIndex() != 0);
 }
 
 void ChooseFavoritePanel::OnLevelButtonClick(int32_t index) {
   levelIndex = index;
-  SetFaces(levelButtons, index);
+  SetFaces(levelButtons, index, normalSprite, selectedSprite);
   const FavoriteLevel* list = SelectedList();
   const bool any = list && !list->levelIds.empty();
   SetInteractable(favoriteLevelDeleteButton, any);

@@ -116,7 +116,6 @@ class ChooseFavoritePanel : public Component, public FavoritePanelPort {
 
  private:
   FavoriteLevel* SelectedList();
-  void SetFaces(std::vector<Handle<Button>>& buttons, int32_t selected);
   void StartLevel(const std::shared_ptr<MapData>& level);
   bool ViewingDetail() const;
 };

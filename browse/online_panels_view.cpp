@@ -4,6 +4,8 @@
 #include "browse/comment_panel_view.h"
 #include "browse/add_level_to_favorite_panel.h"
 #include "browse/choose_favorite_panel.h"
+#include "browse/collection_panel.h"
+#include "browse/collection_panels_view.h"
 #include "browse/favorite_panels_view.h"
 #include "cloud/leaderboard_panel.h"
 #include "cloud/leaderboard_panel_view.h"
@@ -15,6 +17,7 @@ namespace leapgrid {
 void BuildOnlinePanels(GameObject& canvas, UiManager& ui) {
   ui.chooseFavoritePanel = &BuildChooseFavoritePanel(canvas);
   ui.addLevelToFavoritePanel = &BuildAddLevelToFavoritePanel(canvas);
+  ui.collectionPanel = &BuildCollectionPanel(canvas);
   ui.commentPanel = &BuildCommentPanel(canvas);
   ui.leaderboardPanel = BuildLeaderboardPanel(canvas).gameObject().handle();
 }

@@ -1,6 +1,6 @@
 // Builds the panels that work on the level server's levels onto the main
-// canvas and plugs them into the UI manager: comments and the leaderboard
-// (and, as they come, favourites, collections and the find dialog).
+// canvas and plugs them into the UI manager: favourites, collections,
+// comments and the leaderboard.
 #pragma once
 
 namespace leapgrid {

@@ -235,6 +235,10 @@ class GameFlowTest : public ::testing::Test {
     // Where the browser would be: the start screen is already closed.
     if (GameObject* start = ui->startPanel.Get()) start->SetActive(false);
     if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->gameObject().SetActive(false);
+    // So are the panels an earlier level led back to (favourites, collections).
+    for (const char* panel : {"Canvas/ChooseFavoritePanel", "Canvas/CollectionPanel"}) {
+      if (GameObject* shown = driver.Find(panel)) shown->SetActive(false);
+    }
     control->levelType = type;
     generator->mapIndex = index;
     control->GameStart();

@@ -1,0 +1,279 @@
+#include "browse/collection_panel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/shared/game_tools.h"
+#include "browse/panel_paging.h"
+#include "data/game_data_manager.h"
+#include "level/map_data.h"
+#include "platform/base/log.h"
+#include "platform/core/game_object.h"
+#include "platform/services/localization_table.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "play/game_control.h"
+#include "play/sim/map_generator.h"
+#include "server/server_request.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+using namespace panel_paging;
+
+namespace {
+
+void Tip(const char* term) {
+  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term));
+}
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+void CollectionPanel::Show() { gameObject().SetActive(true); }
+
+bool CollectionPanel::IsActive() const { return gameObject().activeInHierarchy(); }
+
+void CollectionPanel::Start() {
+  ObjectHandle self = gameObject().handle();
+  const auto on = [self](const Handle<Button>& button, std::function<void(CollectionPanel&)> action) {
+    if (Button* b = button.Get()) b->onClick.Add([self, action] {
+      if (GameObject* o = self.Get()) action(*o->GetComponent<CollectionPanel>());
+    });
+  };
+  for (size_t i = 0; i < collectionButtons.size(); ++i) {
+    on(collectionButtons[i], [i](CollectionPanel& p) { p.OncollectionButtonClick(static_cast<int32_t>(i)); });
+  }
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    on(levelButtons[i], [i](CollectionPanel& p) { p.OnLevelButtonClick(static_cast<int32_t>(i)); });
+  }
+  on(collectionEnterButton, [](CollectionPanel& p) { p.OncollectionEnterButtonClick(); });
+  on(levelEnterButton, [](CollectionPanel& p) { p.OnLevelEnterButtonClick(); });
+  on(collectionLeftArrow, [](CollectionPanel& p) { p.OnCollectionArrow(-1); });
+  on(collectionRightArrow, [](CollectionPanel& p) { p.OnCollectionArrow(1); });
+  on(levelLeftArrow, [](CollectionPanel& p) { p.OnLevelArrow(-1); });
+  on(levelRightArrow, [](CollectionPanel& p) { p.OnLevelArrow(1); });
+  on(likeButton, [](CollectionPanel& p) { p.OnLikeButtonClick(); });
+  on(dislikeButton, [](CollectionPanel& p) { p.OnDisLikeButtonClick(); });
+  on(backButton, [](CollectionPanel& p) { p.OnBackButtonClick(); });
+  on(recommendButton, [](CollectionPanel& p) {
+    if (GameObject* dialog = p.collectLevelPanel.Get()) dialog->SetActive(true);
+  });
+}
+
+void CollectionPanel::OnEnable() {
+  RefreshPanel();
+  OncollectionButtonClick(collectionIndex);
+  if (ViewingDetail()) OnLevelButtonClick(levelIndex);
+}
+
+bool CollectionPanel::ViewingDetail() const {
+  const GameObject* detail = detailPanel.Get();
+  return detail && detail->activeInHierarchy();
+}
+
+void CollectionPanel::GetDatas() {
+  if (lastGetDataTime + TimeSpan::FromSeconds(kRefetchSeconds) >= DateTime::Now()) return;
+  collections.clear();
+  GetCollections([this] { AfterFetch(); });
+}
+
+void CollectionPanel::AfterFetch() {
+  RefreshPanel();
+  OncollectionButtonClick(collectionIndex);
+  if (ViewingDetail()) OnLevelButtonClick(levelIndex);
+  lastGetDataTime = DateTime::Now();
+}
+
+void CollectionPanel::GetCollections(std::function<void()> onGetData) {
+  ServerRequest* server = ServerRequest::Instance;
+  if (!server) return;
+  ObjectHandle self = gameObject().handle();
+  server->GetCollections(ServerHandlers{
+      [self, onGetData](const std::string& json) {
+        GameObject* o = self.Get();
+        CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr;
+        if (!panel) return;
+        std::vector<Collection> rebuilt;
+        try {
+          for (const auto& net : nlohmann::json::parse(json).get<std::vector<NetLevelCollection>>()) {
+            rebuilt.push_back(Collection::FromNet(net));
+          }
+        } catch (const std::exception& e) {
+          log::Error(fmt::format("Collections: unreadable answer: {}", e.what()));
+          Tip("获取数据失败");
+          return;
+        }
+        panel->collections = std::move(rebuilt);
+        if (onGetData) onGetData();
+      },
+      [](const std::string&) { Tip("没有数据"); }, [](const std::string&) { Tip("获取数据失败"); }});
+}
+
+const Collection* CollectionPanel::SelectedCollection() const {
+  const int32_t at = CollectionDataIndex();
+  return at >= 0 && at < static_cast<int32_t>(collections.size()) ? &collections[static_cast<size_t>(at)] : nullptr;
+}
+
+std::shared_ptr<MapData> CollectionPanel::SelectedLevel() const {
+  const Collection* collection = SelectedCollection();
+  const int32_t at = LevelDataIndex();
+  if (!collection || at < 0 || at >= static_cast<int32_t>(collection->mapDatas.size())) return nullptr;
+  return collection->mapDatas[static_cast<size_t>(at)];
+}
+
+void CollectionPanel::RefreshPanel() {
+  const int32_t lastPage = LastPage(collections.size(), maxcollectionButtonCount);
+  SetInteractable(collectionLeftArrow, lastPage > 0);
+  SetInteractable(collectionRightArrow, lastPage > 0);
+  if (Text* title = collectionTitle.Get()) {
+    title->SetText(fmt::format("{} {}/{}", GameTools::GetTranslation(kTitleTerm), collectionPage + 1, lastPage + 1));
+  }
+  const bool chinese = LocalizationTable::Main().CurrentLanguage() == LocalizationTable::kChinese;
+  const std::string countTerm = GameTools::GetTranslation("数量");
+  for (size_t i = 0; i < collectionButtons.size(); ++i) {
+    const size_t at = i + static_cast<size_t>(collectionPage * maxcollectionButtonCount);
+    Button* button = collectionButtons[i].Get();
+    ShowAt(button, at < collections.size());
+    if (at >= collections.size()) continue;
+    const Collection& c = collections[at];
+    SetChildText(button, "Title", fmt::format("{}.{}", at + 1, (chinese ? c.title : c.title_EN).value_or("")));
+    SetChildText(button, "Count", fmt::format("{}:{}", countTerm, c.mapDatas.size()));
+  }
+
+  if (!ViewingDetail()) return;
+  const Collection* collection = SelectedCollection();
+  if (!collection) {
+    for (const auto& button : levelButtons) ShowAt(button.Get(), false);
+    return;
+  }
+  const size_t count = collection->mapDatas.size();
+  const int32_t lastLevelPage = LastPage(count, maxLevelButtonCount);
+  SetInteractable(levelLeftArrow, lastLevelPage > 0);
+  SetInteractable(levelRightArrow, lastLevelPage > 0);
+  if (Text* title = levelTitle.Get()) {
+    title->SetText(fmt::format("{}-{} {}/{}", GameTools::GetTranslation(kTitleTerm), CollectionDataIndex() + 1,
+                               levelPage + 1, lastLevelPage + 1));
+  }
+  const PlayerData& player = GameDataManager::playerData;
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    const size_t at = i + static_cast<size_t>(levelPage * maxLevelButtonCount);
+    Button* button = levelButtons[i].Get();
+    ShowAt(button, at < count);
+    if (at >= count) continue;
+    const MapData& level = *collection->mapDatas[at];
+    SetChildText(button, "LevelIndex", std::to_string(at + 1));
+    SetChildActive(button, "Ok", Contains(GameDataManager::passedLevelIds, LevelIdNumber(level.levelId.value_or(""))));
+    SetChildActive(button, "Self", level.creatorId && level.creatorId == player.playerId);
+  }
+}
+
+void CollectionPanel::OncollectionButtonClick(int32_t index) {
+  collectionIndex = index;
+  SetFaces(collectionButtons, index, normalSprite, selectedSprite);
+  SetInteractable(collectionEnterButton, SelectedCollection() != nullptr);
+}
+
+void CollectionPanel::OnLevelButtonClick(int32_t index) {
+  levelIndex = index;
+  SetFaces(levelButtons, index, normalSprite, selectedSprite);
+  const std::shared_ptr<MapData> level = SelectedLevel();
+  SetInteractable(levelEnterButton, level != nullptr);
+  SetInteractable(likeButton, level != nullptr);
+  SetInteractable(dislikeButton, level != nullptr);
+  if (!level) {
+    if (Text* text = creator.Get()) text->SetText({});
+    faces.Apply(likeButton.Get(), dislikeButton.Get(), 0);
+    return;
+  }
+  if (Text* text = creator.Get()) text->SetText(ServerLevelDetail(*level));
+  faces.Apply(likeButton.Get(), dislikeButton.Get(), StoredVote(LevelIdNumber(level->levelId.value_or(""))));
+}
+
+void CollectionPanel::OncollectionEnterButtonClick() {
+  if (GameObject* list = defaultPanel.Get()) list->SetActive(false);
+  if (GameObject* detail = detailPanel.Get()) detail->SetActive(true);
+  levelIndex = levelPage = 0;
+  RefreshPanel();
+  OnLevelButtonClick(0);
+}
+
+void CollectionPanel::OnBackButtonClick() {
+  if (ViewingDetail()) {
+    if (GameObject* detail = detailPanel.Get()) detail->SetActive(false);
+    if (GameObject* list = defaultPanel.Get()) list->SetActive(true);
+    RefreshPanel();
+    OncollectionButtonClick(collectionIndex);
+    return;
+  }
+  gameObject().SetActive(false);
+  if (UiManager* ui = UiManager::Instance) {
+    if (GameObject* start = ui->startPanel.Get()) start->SetActive(true);
+    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
+  }
+}
+
+void CollectionPanel::OnCollectionArrow(int32_t step) {
+  collectionPage = Step(collectionPage, step, LastPage(collections.size(), maxcollectionButtonCount));
+  collectionIndex = 0;
+  RefreshPanel();
+  OncollectionButtonClick(0);
+}
+
+void CollectionPanel::OnLevelArrow(int32_t step) {
+  const Collection* collection = SelectedCollection();
+  levelPage = Step(levelPage, step, LastPage(collection ? collection->mapDatas.size() : 0, maxLevelButtonCount));
+  levelIndex = 0;
+  RefreshPanel();
+  OnLevelButtonClick(0);
+}
+
+void CollectionPanel::OnLikeButtonClick() { Vote(1); }
+void CollectionPanel::OnDisLikeButtonClick() { Vote(-1); }
+
+void CollectionPanel::Vote(int32_t target) {
+  const std::shared_ptr<MapData> level = SelectedLevel();
+  if (!level) return;
+  const std::string levelId = level->levelId.value_or("");
+  const int32_t id = LevelIdNumber(levelId);
+  if (!HasTried(id)) {
+    Tip("不满足评价条件");
+    return;
+  }
+  ObjectHandle self = gameObject().handle();
+  LevelLikeChange(levelId, target - StoredVote(id), [self, id, target] {
+    GameDataManager::likeDic[id] = target;
+    GameDataManager::SaveLikeDic();
+    GameObject* o = self.Get();
+    if (CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr) {
+      panel->faces.Apply(panel->likeButton.Get(), panel->dislikeButton.Get(), target);
+    }
+  });
+}
+
+void CollectionPanel::OnLevelEnterButtonClick() {
+  GameControl* control = GameControl::Instance;
+  if (!control) return;
+  ObjectHandle self = gameObject().handle();
+  control->CheckPlayerHealth(
+      [self] {
+        GameObject* o = self.Get();
+        CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr;
+        std::shared_ptr<MapData> level = panel ? panel->SelectedLevel() : nullptr;
+        GameControl* game = GameControl::Instance;
+        MapGenerator* generator = MapGenerator::Instance;
+        if (!level || !game || !generator) return;
+        generator->findMapData = level;
+        o->SetActive(false);
+        if (UiManager* ui = UiManager::Instance) ui->scenePanel->Show();
+        game->levelType = LevelType::Collection;
+        game->GameStart();
+      },
+      {});
+}
+
+}  // namespace leapgrid

@@ -1,0 +1,170 @@
+// The collections panel and the recommendation dialog in the real main
+// scene, against an in-memory level server.
+#include "browse/collection_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shared/smtp_mail.h"
+#include "browse/collect_level_panel.h"
+#include "browse/online_flow_fixture.h"
+#include "platform/services/localization_table.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+
+namespace leapgrid::testing {
+namespace {
+
+constexpr const char* kList = "Canvas/CollectionPanel/Box/DefaultPanel/";
+constexpr const char* kLevels = "Canvas/CollectionPanel/Box/DetailPanel/";
+
+class CollectionPanelTest : public OnlineFlowTest {
+ protected:
+  CollectionPanel& Panel() const { return *driver.Find("Canvas/CollectionPanel")->GetComponent<CollectionPanel>(); }
+  // The collections answer: `count` collections of `levels` levels each.
+  std::string Collections(int count, int levelsEach = 2) {
+    std::string json = "[";
+    int id = 100;
+    for (int c = 0; c < count; ++c) {
+      json += fmt::format("{}{{\"title\":\"合集{}\",\"title_EN\":\"Set {}\",\"levelDatas\":[", c ? "," : "", c + 1, c + 1);
+      for (int l = 0; l < levelsEach; ++l) json += (l ? "," : "") + NetLevelJson(++id, l == 1 ? *GameDataManager::playerData.playerId : "");
+      json += "]}";
+    }
+    return "0" + test::FakeLevelServer::WireJson(json + "]");
+  }
+  void OpenFromStart() {
+    ui->OnCollectionButtonClick();
+    Settle();
+  }
+  void Press(const std::string& path) { ASSERT_TRUE(Click(path)) << driver.lastFailure(); }
+  void CloseTipNow() {
+    ASSERT_TRUE(AnswerTip("Close"));
+    Frame();
+  }
+};
+
+TEST_F(CollectionPanelTest, CollectionsAreFetchedAtMostOnceAMinute) {
+  StartOnline();
+  levels.Answer("get_collections", Collections(4));
+  OpenFromStart();
+  ASSERT_EQ(Panel().collections.size(), 4u);
+  EXPECT_EQ(TextOf(std::string(kList) + "CollectionTitle"), "关卡合集 1/2");
+  EXPECT_EQ(TextOf(std::string(kList) + "Collection0/Title"), "1.合集1");
+  EXPECT_EQ(TextOf(std::string(kList) + "Collection0/Count"), "数量:2");
+  Press(std::string(kList) + "CollectionRightArrow");
+  EXPECT_EQ(TextOf(std::string(kList) + "CollectionTitle"), "关卡合集 2/2");
+  EXPECT_EQ(TextOf(std::string(kList) + "Collection0/Title"), "4.合集4");
+  Press(std::string(kList) + "CollectionRightArrow");
+  EXPECT_EQ(TextOf(std::string(kList) + "CollectionTitle"), "关卡合集 1/2");
+
+  Press("Canvas/CollectionPanel/Box/BackButton");
+  EXPECT_TRUE(IsActive(ui->startPanel));
+  OpenFromStart();
+  EXPECT_EQ(levels.Count("get_collections"), 1);
+  Panel().lastGetDataTime = DateTime::Now() - TimeSpan::FromSeconds(61.0);
+  OpenFromStart();
+  EXPECT_EQ(levels.Count("get_collections"), 2);
+
+  LocalizationTable::Main().SetCurrentLanguage(LocalizationTable::kEnglish);
+  Panel().RefreshPanel();
+  EXPECT_EQ(TextOf(std::string(kList) + "Collection0/Title"), "1.Set 1");
+}
+
+TEST_F(CollectionPanelTest, AFailedFetchLeavesNothingAndAsksAgain) {
+  StartOnline();
+  levels.Answer("get_collections", "2boom");
+  OpenFromStart();
+  EXPECT_EQ(TopTipText(), "获取数据失败");
+  CloseTipNow();
+  EXPECT_TRUE(Panel().collections.empty());
+  EXPECT_FALSE(driver.Find(std::string(kList) + "CollectionEnterButton")->GetComponent<Button>()->interactable());
+  levels.Answer("get_collections", "1");
+  OpenFromStart();
+  EXPECT_EQ(levels.Count("get_collections"), 2);
+  EXPECT_EQ(TopTipText(), "没有数据");
+}
+
+TEST_F(CollectionPanelTest, ALevelShowsItsMakerVotesOnlyAfterPlayAndStartsAsACollectionLevel) {
+  StartOnline();
+  levels.Answer("get_collections", Collections(1));
+  levels.Answer("add_like_new", "0");
+  GameDataManager::passedLevelIds = {101};
+  OpenFromStart();
+  Press(std::string(kList) + "CollectionEnterButton");
+  EXPECT_EQ(TextOf(std::string(kLevels) + "LevelTitle"), "关卡合集-1 1/1");
+  EXPECT_TRUE(driver.Find(std::string(kLevels) + "Level0/Ok")->activeSelf());
+  EXPECT_FALSE(driver.Find(std::string(kLevels) + "Level0/Self")->activeSelf());
+  EXPECT_TRUE(driver.Find(std::string(kLevels) + "Level1/Self")->activeSelf());
+  EXPECT_EQ(TextOf(std::string(kLevels) + "Creator"), "作者:Maker 101\n关卡Id:101");
+  Press(std::string(kLevels) + "Level1");
+  EXPECT_EQ(TextOf(std::string(kLevels) + "Creator"),
+            "作者:" + GameDataManager::playerData.playerName.value_or("") + "(本人)\n关卡Id:102");
+
+  Press(std::string(kLevels) + "LikeButton");
+  EXPECT_EQ(TopTipText(), "不满足评价条件");
+  CloseTipNow();
+  EXPECT_EQ(levels.Count("add_like_new"), 0);
+
+  GameDataManager::tryLevelIds = {102};
+  GameDataManager::likeDic[102] = 1;
+  Press(std::string(kLevels) + "DislikeButton");
+  Settle();
+  EXPECT_EQ(levels.Last("add_like_new").json, R"(["102","-2"])");
+  EXPECT_EQ(TopTipText(), "点踩成功");
+  EXPECT_EQ(GameDataManager::likeDic[102], -1);
+  EXPECT_EQ(driver.Find(std::string(kLevels) + "DislikeButton")->GetComponent<Image>()->sprite(), "Dislike");
+  EXPECT_EQ(driver.Find(std::string(kLevels) + "LikeButton")->GetComponent<Image>()->sprite(), "LikeUn");
+  CloseTipNow();
+  Press(std::string(kLevels) + "DislikeButton");
+  Settle();
+  EXPECT_EQ(levels.Count("add_like_new"), 1) << "disliking a disliked level sends nothing";
+
+  Press(std::string(kLevels) + "LevelEnterButton");
+  Frame();
+  EXPECT_EQ(control->levelType, LevelType::Collection);
+  EXPECT_EQ(generator->findMapData->levelId, "102");
+  EXPECT_FALSE(Panel().IsActive());
+}
+
+TEST_F(CollectionPanelTest, ARecommendationIsMailedOncePerText) {
+  StartOnline();
+  levels.Answer("get_collections", Collections(1));
+  OpenFromStart();
+  auto& dialog = *driver.Find("Canvas/CollectLevelPanel")->GetComponent<CollectLevelPanel>();
+  CollectLevelPanel::sendStr.clear();
+  std::vector<std::string> mails;
+  bool fail = false;
+  dialog.sendMail = [&](const std::string& subject, const std::string& body) {
+    if (fail) throw smtp::MailError("no connection");
+    mails.push_back(subject + "|" + body);
+  };
+  const PlayerData& player = GameDataManager::playerData;
+  struct Case {
+    const char* text;
+    bool failing;
+    size_t mailsAfter;
+    bool thanked;
+  };
+  const Case cases[] = {
+      {"   ", false, 0, true},
+      {"Level 12 and 34", true, 0, false},
+      {"Level 12 and 34", false, 1, true},
+      {"Level 12 and 34", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (!dialog.gameObject().activeSelf()) Press(std::string(kList) + "RecommendButton");
+    dialog.inputField->SetText(c.text);
+    fail = c.failing;
+    Press("Canvas/CollectLevelPanel/Box/SendButton");
+    EXPECT_EQ(mails.size(), c.mailsAfter);
+    EXPECT_EQ(TopTipText(), c.thanked ? "发送成功" : "");
+    EXPECT_EQ(dialog.gameObject().activeSelf(), !c.thanked);
+    if (c.thanked) CloseTipNow();
+  }
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0], fmt::format("关卡推荐|玩家：{}({})\n内容：Level 12 and 34", player.playerName.value_or(""),
+                                  player.playerId.value_or("")));
+}
+
+}  // namespace
+}  // namespace leapgrid::testing

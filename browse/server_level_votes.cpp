@@ -1,0 +1,94 @@
+#include "browse/server_level_votes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/shared/game_tools.h"
+#include "data/game_data_manager.h"
+#include "level/map_data.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "play/game_control.h"
+#include "server/server_request.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+namespace {
+
+void SetFace(Button* button, const std::string& sprite) {
+  Image* face = button ? button->gameObject().GetComponent<Image>() : nullptr;
+  if (face) face->SetSprite(sprite);
+}
+
+void Tip(const std::string& text) {
+  if (UiManager* ui = UiManager::Instance) ui->ShowTips(text);
+}
+
+}  // namespace
+
+void VoteFaces::Apply(Button* likeButton, Button* dislikeButton, int32_t vote) const {
+  if (vote == 1) {
+    SetFace(likeButton, like);
+    SetFace(dislikeButton, dislike_Un);
+  } else if (vote == -1) {
+    SetFace(likeButton, like_Un);
+    SetFace(dislikeButton, dislike);
+  } else if (vote == 0) {
+    SetFace(likeButton, like_Un);
+    SetFace(dislikeButton, dislike_Un);
+  }
+}
+
+std::string ServerLevelDetail(const MapData& level) {
+  const PlayerData& player = GameDataManager::playerData;
+  const std::string id = level.levelId.value_or("");
+  if (level.creatorId && level.creatorId == player.playerId) {
+    return fmt::format("{}:{}({})\n{}:{}", GameTools::GetTranslation("作者"), player.playerName.value_or(""),
+                       GameTools::GetTranslation("本人"), GameTools::GetTranslation("关卡Id"), id);
+  }
+  return fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("作者"), level.creator.value_or(""),
+                     GameTools::GetTranslation("关卡Id"), id);
+}
+
+int32_t LevelIdNumber(const std::string& text) {
+  int32_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  return error == std::errc() && end == text.data() + text.size() ? id : 0;
+}
+
+int32_t StoredVote(int32_t levelId) {
+  const auto found = GameDataManager::likeDic.find(levelId);
+  return found == GameDataManager::likeDic.end() ? 0 : found->second;
+}
+
+bool HasTried(int32_t levelId) {
+  const auto& tried = GameDataManager::tryLevelIds;
+  return std::find(tried.begin(), tried.end(), levelId) != tried.end();
+}
+
+void LevelLikeChange(const std::string& levelId, int32_t change, std::function<void()> onSuccess) {
+  ServerRequest* server = ServerRequest::Instance;
+  if (change == 0 || !server) return;
+  const bool like = change > 0;
+  server->AddLike(levelId, change,
+                  ServerHandlers{[like, onSuccess](const std::string&) {
+                                   if (onSuccess) onSuccess();
+                                   std::string tip = GameTools::GetTranslation(like ? "点赞成功" : "点踩成功");
+                                   const GameControl* control = GameControl::Instance;
+                                   if (control && control->levelType == LevelType::Rank) {
+                                     tip += "\n" + GameTools::GetTranslation("排行榜将在一定时间后更新");
+                                   }
+                                   Tip(tip);
+                                 },
+                                 [](const std::string&) { Tip(GameTools::GetTranslation("没有数据")); },
+                                 [like](const std::string&) {
+                                   Tip(GameTools::GetTranslation(like ? "点赞失败" : "点踩失败"));
+                                 }},
+                  true);
+}
+
+}  // namespace leapgrid
