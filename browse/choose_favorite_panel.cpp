@@ -13,6 +13,7 @@
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -57,10 +58,7 @@ std::string ChooseFavoritePanel::ExportIds(const std::vector<int32_t>& ids) {
 }
 
 std::vector<int32_t> ChooseFavoritePanel::ImportIds(const std::string& text) {
-  // A list is a few hundred ids at most; a pasted text that unpacks to more
-  // than this is not one.
-  constexpr size_t kMaxListText = 1u << 20;
-  const nlohmann::json j = nlohmann::json::parse(CompressString::GetDatasetByString(text, kMaxListText));
+  const auto j = ParseJsonText(CompressString::GetDatasetByString(text, UnpackLimit::kFavoriteList), "a favourite list");
   return j.get<std::vector<int32_t>>();
 }
 

@@ -10,6 +10,7 @@
 #include "browse/panel_paging.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/services/localization_table.h"
@@ -100,7 +101,7 @@ void CollectionPanel::GetCollections(std::function<void()> onGetData) {
         if (!panel) return;
         std::vector<Collection> rebuilt;
         try {
-          for (const auto& net : nlohmann::json::parse(json).get<std::vector<NetLevelCollection>>()) {
+          for (const auto& net : ParseJsonText(json, "the collections").get<std::vector<NetLevelCollection>>()) {
             rebuilt.push_back(Collection::FromNet(net));
           }
         } catch (const std::exception& e) {

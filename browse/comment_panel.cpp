@@ -6,6 +6,7 @@
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -22,7 +23,7 @@ namespace {
 
 std::optional<std::vector<CommentItem>> ParseComments(const std::string& json) {
   try {
-    return nlohmann::json::parse(json).get<std::vector<CommentItem>>();
+    return ParseJsonText(json, "the comments").get<std::vector<CommentItem>>();
   } catch (const std::exception& e) {
     log::Error(fmt::format("Comments: the answer is not a comment list: {}", e.what()));
     return std::nullopt;

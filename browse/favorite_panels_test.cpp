@@ -100,7 +100,7 @@ TEST_F(FavoritePanelsTest, CopyAndPasteCarryTheIdsThroughTheClipboard) {
   Press(std::string(kLists) + "CopyButton");
   EXPECT_EQ(TopTipText(), "当前收藏夹已复制到剪切板");
   ASSERT_TRUE(AnswerTip("Close"));
-  EXPECT_EQ(CompressString::GetDatasetByString(GameTools::PasteString()), "[12,34,12]");
+  EXPECT_EQ(CompressString::GetDatasetByString(GameTools::PasteString(), UnpackLimit::kFavoriteList), "[12,34,12]");
   Press(std::string(kLists) + "Favorite1");
   Press(std::string(kLists) + "PasteButton");
   EXPECT_EQ(TopTipText(), "粘贴内容将覆盖当前收藏夹");

@@ -7,6 +7,7 @@
 #include "level/level_format_error.h"
 #include "level/map_data.h"
 #include "level/net_level_data.h"
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 
 namespace leapgrid {
@@ -25,10 +26,19 @@ std::shared_ptr<MapData> ToMapData(const nlohmann::json& j) {
   }
 }
 
+// The answer as JSON; discarded when it is not JSON or nests too deep.
+nlohmann::json Parse(const std::string& json) {
+  try {
+    return ParseJsonText(json, "a level answer");
+  } catch (const JsonTextError&) {
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<MapData> ReadLevel(const std::string& json) {
-  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  const nlohmann::json j = Parse(json);
   if (j.is_discarded() || !j.is_object()) {
     if (json.find_first_not_of(" \t\r\n") != std::string::npos) log::Error("The server's answer is not a level");
     return nullptr;
@@ -37,7 +47,7 @@ std::shared_ptr<MapData> ReadLevel(const std::string& json) {
 }
 
 std::optional<std::vector<std::shared_ptr<MapData>>> ReadLevels(const std::string& json) {
-  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  const nlohmann::json j = Parse(json);
   if (j.is_discarded() || !j.is_array()) {
     log::Error("The server's answer is not a list of levels");
     return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
+#include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -53,7 +54,7 @@ void SetRow(const ObjectHandle& row, const std::string& index, const std::string
 template <class T>
 bool Read(const std::string& json, T& out) {
   try {
-    out = nlohmann::json::parse(json).get<T>();
+    out = ParseJsonText(json, "a ranking answer").get<T>();
     return true;
   } catch (const std::exception& e) {
     log::Error(fmt::format("Leaderboard: unreadable answer: {}", e.what()));

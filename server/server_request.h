@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/compress_string.h"
 #include "level/net_level_data.h"
 #include "platform/core/routine.h"
 #include "platform/core/single_instance.h"
@@ -57,7 +58,7 @@ class ServerRequest : public SingleInstance<ServerRequest>, public LevelServerPo
   static constexpr float kPresenceSeconds = 50.0f;
   // The unpacked answer may be at most this long; a larger one is dropped
   // unread (a gzip bomb costs one bounded inflate).
-  static constexpr size_t kMaxAnswerTextBytes = 4u << 20;
+  static constexpr size_t kMaxAnswerTextBytes = UnpackLimit::kServerMessage;
   // Overrides the base address for every request when set (tests, two local
   // installations against one service).
   static constexpr const char* kUrlEnvironment = "LEAPGRID_LEVEL_SERVER_URL";
