@@ -10,6 +10,7 @@
 #include "app/shared/game_tools.h"
 #include "browse/level_answers.h"
 #include "browse/panel_paging.h"
+#include "browse/server_level_votes.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
@@ -163,8 +164,7 @@ void ChooseFavoritePanel::OnLevelButtonClick(int32_t index) {
 }
 
 void ChooseFavoritePanel::OnFavoriteEnterButtonClick() {
-  if (GameObject* list = defaultPanel.Get()) list->SetActive(false);
-  if (GameObject* detail = detailPanel.Get()) detail->SetActive(true);
+  ShowDetailView(defaultPanel, detailPanel, true);
   levelIndex = levelPage = 0;
   RefreshPanel();
   OnLevelButtonClick(0);
@@ -172,17 +172,12 @@ void ChooseFavoritePanel::OnFavoriteEnterButtonClick() {
 
 void ChooseFavoritePanel::OnBackButtonClick() {
   if (ViewingDetail()) {
-    if (GameObject* detail = detailPanel.Get()) detail->SetActive(false);
-    if (GameObject* list = defaultPanel.Get()) list->SetActive(true);
+    ShowDetailView(defaultPanel, detailPanel, false);
     RefreshPanel();
     OnFavoriteButtonClick(favoriteIndex);
     return;
   }
-  gameObject().SetActive(false);
-  if (UiManager* ui = UiManager::Instance) {
-    if (GameObject* start = ui->startPanel.Get()) start->SetActive(true);
-    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
-  }
+  BackToStartScreen(gameObject());
 }
 
 void ChooseFavoritePanel::OnFavoriteArrow(int32_t step) {
@@ -363,14 +358,7 @@ void ChooseFavoritePanel::OnLevelEnterButtonClick() {
 }
 
 void ChooseFavoritePanel::StartLevel(const std::shared_ptr<MapData>& level) {
-  GameControl* control = GameControl::Instance;
-  MapGenerator* generator = MapGenerator::Instance;
-  if (!control || !generator) return;
-  generator->findMapData = level;
-  gameObject().SetActive(false);
-  if (UiManager* ui = UiManager::Instance) ui->scenePanel->Show();
-  control->levelType = LevelType::Favorite;
-  control->GameStart();
+  PlayServerLevel(level, LevelType::Favorite, gameObject());
 }
 
 void ChooseFavoritePanel::GetMapDatas(std::function<void()> onGetData) {

@@ -196,8 +196,7 @@ void CollectionPanel::OnLevelButtonClick(int32_t index) {
 }
 
 void CollectionPanel::OncollectionEnterButtonClick() {
-  if (GameObject* list = defaultPanel.Get()) list->SetActive(false);
-  if (GameObject* detail = detailPanel.Get()) detail->SetActive(true);
+  ShowDetailView(defaultPanel, detailPanel, true);
   levelIndex = levelPage = 0;
   RefreshPanel();
   OnLevelButtonClick(0);
@@ -205,17 +204,12 @@ void CollectionPanel::OncollectionEnterButtonClick() {
 
 void CollectionPanel::OnBackButtonClick() {
   if (ViewingDetail()) {
-    if (GameObject* detail = detailPanel.Get()) detail->SetActive(false);
-    if (GameObject* list = defaultPanel.Get()) list->SetActive(true);
+    ShowDetailView(defaultPanel, detailPanel, false);
     RefreshPanel();
     OncollectionButtonClick(collectionIndex);
     return;
   }
-  gameObject().SetActive(false);
-  if (UiManager* ui = UiManager::Instance) {
-    if (GameObject* start = ui->startPanel.Get()) start->SetActive(true);
-    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
-  }
+  BackToStartScreen(gameObject());
 }
 
 void CollectionPanel::OnCollectionArrow(int32_t step) {
@@ -264,15 +258,7 @@ void CollectionPanel::OnLevelEnterButtonClick() {
       [self] {
         GameObject* o = self.Get();
         CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr;
-        std::shared_ptr<MapData> level = panel ? panel->SelectedLevel() : nullptr;
-        GameControl* game = GameControl::Instance;
-        MapGenerator* generator = MapGenerator::Instance;
-        if (!level || !game || !generator) return;
-        generator->findMapData = level;
-        o->SetActive(false);
-        if (UiManager* ui = UiManager::Instance) ui->scenePanel->Show();
-        game->levelType = LevelType::Collection;
-        game->GameStart();
+        if (panel) PlayServerLevel(panel->SelectedLevel(), LevelType::Collection, *o);
       },
       {});
 }

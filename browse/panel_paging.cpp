@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/ui_manager.h"
 
 namespace leapgrid::panel_paging {
 
@@ -39,6 +40,19 @@ void SetChildText(Button* button, const char* child, const std::string& text) {
 void SetChildActive(Button* button, const char* child, bool active) {
   if (!button) return;
   if (Transform* t = button->gameObject().transform().Find(child)) t->gameObject().SetActive(active);
+}
+
+void ShowDetailView(const ObjectHandle& listView, const ObjectHandle& detailView, bool detail) {
+  if (GameObject* list = listView.Get()) list->SetActive(!detail);
+  if (GameObject* levels = detailView.Get()) levels->SetActive(detail);
+}
+
+void BackToStartScreen(GameObject& panel) {
+  panel.SetActive(false);
+  if (UiManager* ui = UiManager::Instance) {
+    if (GameObject* start = ui->startPanel.Get()) start->SetActive(true);
+    if (GameObject* bar = ui->playerTopData.Get()) bar->SetActive(true);
+  }
 }
 
 void SetFaces(const std::vector<Handle<Button>>& buttons, int32_t selected, const std::string& normalSprite,

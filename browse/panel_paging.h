@@ -13,6 +13,7 @@
 namespace leapgrid {
 
 class Button;
+class GameObject;
 
 namespace panel_paging {
 
@@ -27,6 +28,10 @@ void SetInteractable(const Handle<Button>& button, bool on);
 void SetChildText(Button* button, const char* child, const std::string& text);
 // Shows or hides the child object `child` of `button`.
 void SetChildActive(Button* button, const char* child, bool active);
+// Shows the list view or the detail view of a two-view panel.
+void ShowDetailView(const ObjectHandle& listView, const ObjectHandle& detailView, bool detail);
+// Hides `panel` and shows the start screen and its top bar again.
+void BackToStartScreen(GameObject& panel);
 // `selectedSprite` on button `selected`, `normalSprite` on the others.
 void SetFaces(const std::vector<Handle<Button>>& buttons, int32_t selected, const std::string& normalSprite,
               const std::string& selectedSprite);

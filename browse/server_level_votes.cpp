@@ -12,6 +12,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "play/game_control.h"
+#include "play/panel_ports.h"
+#include "play/sim/map_generator.h"
 #include "server/server_request.h"
 #include "ui/ui_manager.h"
 
@@ -52,6 +54,17 @@ std::string ServerLevelDetail(const MapData& level) {
   }
   return fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("作者"), level.creator.value_or(""),
                      GameTools::GetTranslation("关卡Id"), id);
+}
+
+void PlayServerLevel(const std::shared_ptr<MapData>& level, LevelType source, GameObject& panel) {
+  GameControl* control = GameControl::Instance;
+  MapGenerator* generator = MapGenerator::Instance;
+  if (!level || !control || !generator) return;
+  generator->findMapData = level;
+  panel.SetActive(false);
+  if (UiManager* ui = UiManager::Instance) ui->scenePanel->Show();
+  control->levelType = source;
+  control->GameStart();
 }
 
 int32_t LevelIdNumber(const std::string& text) {

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "level/tile_type.h"
 
 namespace leapgrid {
 
 class Button;
+class GameObject;
 class MapData;
 
 // The like and dislike button faces, chosen and not chosen.
@@ -38,6 +42,10 @@ bool HasTried(int32_t levelId);
 // line "排行榜将在一定时间后更新" while the ranking is the source); no data:
 // "没有数据"; error: "点赞失败"/"点踩失败".
 void LevelLikeChange(const std::string& levelId, int32_t change, std::function<void()> onSuccess);
+
+// Starts `level` as a level of `source` (Favorite, Collection) from `panel`,
+// which hides while the level runs; the game returns to it afterwards.
+void PlayServerLevel(const std::shared_ptr<MapData>& level, LevelType source, GameObject& panel);
 
 // Parses a decimal level id; 0 when it is not one.
 int32_t LevelIdNumber(const std::string& text);
