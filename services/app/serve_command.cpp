@@ -27,6 +27,7 @@ struct ServeOptions {
   std::string backendUrl;
   int statsPort = 10000;
   int statsRefreshSeconds = 60;
+  int adSeconds = 15;
   int ntpPort = 10123;
   std::filesystem::path contentDir;
   int64_t maxLevelsPerCreator = levels::kMaxLevelsPerCreator;
@@ -59,7 +60,8 @@ void Serve(const ServeOptions& options) {
   levels.contentRoot = options.contentDir.empty() ? ContentRoot() : options.contentDir;
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
-  registry.Add(stats::StatsServerListener(*database, {options.host, options.statsPort, options.statsRefreshSeconds}));
+  registry.Add(stats::StatsServerListener(
+      *database, {options.host, options.statsPort, options.statsRefreshSeconds, options.adSeconds}));
   backend::BackendServerOptions backendOptions;
   backendOptions.host = options.host;
   backendOptions.port = options.backendPort;
@@ -100,6 +102,9 @@ void AddServeCommand(CLI::App& app) {
                     "How often the game registers as online; a registration counts this long")
       ->capture_default_str()
       ->check(CLI::Range(5, 86400));
+  serve->add_option("--ad-seconds", options->adSeconds, "How long a rewarded house ad runs before it pays")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 300));
   serve->add_option("--ntp-port", options->ntpPort, "UDP port of the time server (0: none)")
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));

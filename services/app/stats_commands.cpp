@@ -1,11 +1,13 @@
 // The operator's commands over the statistics server's tables: redeem codes
-// and web leaderboards.
+// web leaderboards and the house ad counts.
 #include <fmt/format.h>
 
 #include <optional>
 
 #include "platform/base/date_time.h"
 #include "services/app/commands.h"
+#include "services/stats/analytics_store.h"
+#include "services/stats/house_ad_store.h"
 #include "services/stats/stats_store.h"
 
 namespace leapgrid::services::app {
@@ -108,6 +110,30 @@ void AddStatsCommands(CLI::App& app) {
     for (const stats::LeaderboardEntry& entry : *found) {
       fmt::print("{}  {}  {}s  {}  {} UTC\n", entry.name, entry.score, entry.seconds, entry.text,
                  entry.addedAt.ToString());
+    }
+  });
+
+  CLI::App* ads = app.add_subcommand("ads", "House ads: counts");
+  ads->require_subcommand(1);
+  auto adCounts = std::make_shared<CodeOptions>();
+  CLI::App* countsCommand =
+      ads->add_subcommand("counts", "Fills, no-fills and rewards per application, day (UTC) and kind");
+  adCounts->storage.AddTo(*countsCommand);
+  countsCommand->callback([adCounts] {
+    for (const stats::AdCount& count : stats::HouseAdStore(*adCounts->storage.Open()).Counts()) {
+      fmt::print("{}  {}  {}  {}  {}\n", count.day.ToString().substr(0, 10), count.appId, count.kind, count.event,
+                 count.count);
+    }
+  });
+
+  CLI::App* analytics = app.add_subcommand("analytics", "Analytics events: counts");
+  analytics->require_subcommand(1);
+  auto eventCounts = std::make_shared<CodeOptions>();
+  CLI::App* eventsCommand = analytics->add_subcommand("counts", "Events per day (UTC), event and value");
+  eventCounts->storage.AddTo(*eventsCommand);
+  eventsCommand->callback([eventCounts] {
+    for (const stats::AnalyticsCount& count : stats::AnalyticsStore(*eventCounts->storage.Open()).Counts()) {
+      fmt::print("{}  {}  {}  {}\n", count.day.ToString().substr(0, 10), count.event, count.value, count.count);
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "services/app/level_server_fixture.h"
@@ -97,6 +98,57 @@ TEST_F(StatsServerTest, TheWebLeaderboardKeepsEachNamesBestScoreInBothFormats) {
   EXPECT_EQ(Get("/lb/" + pub + "/add/Eve/1/0/x").status, 404) << "the public code cannot write";
   EXPECT_EQ(Get("/lb/unknown/pipe").status, 404);
   EXPECT_EQ(Get("/lb/" + pri + "/add/Eve/many/0/x").status, 400);
+}
+
+TEST_F(StatsServerTest, HouseAdsPromoteTheLevelServersLevelsAndCountFillsAndRewards) {
+  Start({"--ad-seconds", "7"});
+  EXPECT_EQ(Get("/Ads/Fill/Leapgrid-1/rewarded").body, "No Data") << "nothing to promote yet";
+  ASSERT_EQ(UploadGolden("hazards", "ann"), 1);
+
+  const nlohmann::json rewarded = nlohmann::json::parse(Get("/Ads/Fill/Leapgrid-1/rewarded").body);
+  EXPECT_EQ(rewarded["Id"], "level-1");
+  EXPECT_EQ(rewarded["Kind"], "level");
+  EXPECT_EQ(rewarded["TargetId"], 1);
+  EXPECT_EQ(rewarded["Seconds"], 7);
+  EXPECT_FALSE(rewarded["Title"].get<std::string>().empty());
+  EXPECT_EQ(nlohmann::json::parse(Get("/Ads/Fill/Leapgrid-1/banner").body)["Seconds"], 0) << "a banner pays nothing";
+  EXPECT_EQ(Get("/Ads/Reward/Leapgrid-1").body, "OK");
+  for (const char* bad : {"/Ads/Fill/Leapgrid-1/video", "/Ads/Fill/Leapgrid-1", "/Ads/Other/Leapgrid-1", "/Ads/Fill/%zz/banner"}) {
+    EXPECT_EQ(Get(bad).status, 400) << bad;
+  }
+
+  std::string counts;
+  ASSERT_EQ(Command({"ads", "counts"}, &counts), 0);
+  for (const char* line : {"Leapgrid-1  rewarded  nofill  1", "Leapgrid-1  rewarded  fill  1",
+                           "Leapgrid-1  banner  fill  1", "Leapgrid-1  rewarded  reward  1"}) {
+    EXPECT_NE(counts.find(line), std::string::npos) << line << " in\n" << counts;
+  }
+}
+
+TEST_F(StatsServerTest, AnalyticsBatchesKeepEachInstallationsEventsExactlyOnce) {
+  const auto post = [this](const std::string& body, const std::string& playerId = "install-1") {
+    httplib::Client http("127.0.0.1", service->statsPort());
+    httplib::Headers headers;
+    if (!playerId.empty()) headers.emplace("Player-Id", playerId);
+    const httplib::Result result = http.Post("/Analytics/Events/Leapgrid-1", headers, body, "application/json");
+    return result ? result->status : 0;
+  };
+  const std::string day = "638000000000000000";  // a day in 2022
+  const std::string batch = R"({"Events":[{"Seq":1,"Id":"level_pass","Value":"3","Time":)" + day +
+                            R"(},{"Seq":2,"Id":"level_pass","Value":"3","Time":)" + day + R"(}]})";
+  EXPECT_EQ(post(batch), 200);
+  EXPECT_EQ(post(batch), 200) << "sent again after a lost answer: stored once";
+  EXPECT_EQ(post(batch, "install-2"), 200) << "another installation's own numbers";
+  for (const std::string& bad :
+       {std::string("not json"), std::string(R"({"Events":[{"Seq":3,"Id":"ok","Value":"","Time":1},{"Seq":0}]})"),
+        std::string(R"({"Events":[{"Seq":3,"Id":"","Value":"","Time":1}]})")}) {
+    EXPECT_EQ(post(bad), 400) << bad;
+  }
+  EXPECT_EQ(post(batch, ""), 400) << "an installation names itself";
+
+  std::string counts;
+  ASSERT_EQ(Command({"analytics", "counts"}, &counts), 0);
+  EXPECT_EQ(counts, "09/28/2022  level_pass  3  4\n") << "nothing of the refused batches was kept";
 }
 
 }  // namespace

@@ -41,12 +41,35 @@ CREATE TABLE leaderboard_entries (
 CREATE INDEX leaderboard_entries_by_score ON leaderboard_entries (public_code, score)
 )sql";
 
+// House ads: what was asked, filled and paid, counted per application, day
+// (DateTime ticks of the day's start), kind and event. Analytics: every event
+// an installation sent, once, under the sequence number it gave it.
+constexpr const char* kVersion2 = R"sql(
+CREATE TABLE ad_counts (
+  app_id TEXT NOT NULL,
+  day BIGINT NOT NULL,
+  kind TEXT NOT NULL,
+  event TEXT NOT NULL,
+  count BIGINT NOT NULL,
+  PRIMARY KEY (app_id, day, kind, event));
+CREATE TABLE analytics_events (
+  app_id TEXT NOT NULL,
+  installation TEXT NOT NULL,
+  seq BIGINT NOT NULL,
+  event TEXT NOT NULL,
+  value TEXT NOT NULL,
+  day BIGINT NOT NULL,
+  received_at BIGINT NOT NULL,
+  PRIMARY KEY (app_id, installation, seq));
+CREATE INDEX analytics_events_by_day ON analytics_events (day, event, value)
+)sql";
+
 }  // namespace
 
 ServiceComponent StatsComponent() {
   return {"stats",
-          {{1, kVersion1}},
-          {"online_players", "promo_codes", "promo_redemptions", "leaderboards", "leaderboard_entries"}};
+          {{1, kVersion1}, {2, kVersion2}},
+          {"online_players", "promo_codes", "promo_redemptions", "leaderboards", "leaderboard_entries", "ad_counts", "analytics_events"}};
 }
 
 }  // namespace leapgrid::services::stats

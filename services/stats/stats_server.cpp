@@ -7,7 +7,11 @@
 
 #include "platform/net/url_escape.h"
 #include "services/common/text_rules.h"
+#include <nlohmann/json.hpp>
+
+#include "services/stats/analytics_store.h"
 #include "services/stats/dreamlo_format.h"
+#include "services/stats/house_ad_store.h"
 #include "services/stats/stats_store.h"
 
 namespace leapgrid::services::stats {
@@ -18,6 +22,8 @@ constexpr size_t kMaxCodeCharacters = 64;
 constexpr size_t kMaxNameCharacters = 64;
 constexpr size_t kMaxEntryTextCharacters = 256;
 constexpr const char* kPlayerIdHeader = "Player-Id";
+constexpr size_t kMaxBatchEvents = 200;
+constexpr size_t kMaxEventCharacters = 256;
 
 // The path's segments after the first, each unescaped; nullopt for a bad escape.
 std::optional<std::vector<std::string>> Segments(const std::string& target) {
@@ -52,7 +58,8 @@ void Text(httplib::Response& response, const std::string& body, int status = 200
 
 class StatsServer {
  public:
-  StatsServer(Database& database, const StatsServerOptions& options) : store_(database), options_(options) {}
+  StatsServer(Database& database, const StatsServerOptions& options)
+      : store_(database), ads_(database), analytics_(database), options_(options) {}
 
   void Routes(httplib::Server& http) {
     http.Get(R"(/PlayerCount/.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -63,6 +70,12 @@ class StatsServer {
     });
     http.Get(R"(/lb/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       WebLeaderboard(request, response);
+    });
+    http.Get(R"(/Ads/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      HouseAd(request, response);
+    });
+    http.Post(R"(/Analytics/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      Analytics(request, response);
     });
   }
 
@@ -149,7 +162,66 @@ class StatsServer {
     response.set_content(JsonBoard(board), "application/json");
   }
 
+  void HouseAd(const httplib::Request& request, httplib::Response& response) {
+    const auto parts = Segments(request.target);
+    if (!parts || parts->size() < 3 || !IsText((*parts)[2], kMaxIdCharacters)) return Text(response, "Error", 400);
+    const std::string& what = (*parts)[1];
+    const std::string& app = (*parts)[2];
+    const DateTime now = DateTime::UtcNow();
+    if (what == "Reward" && parts->size() == 3) {
+      ads_.CountReward(app, now);
+      return Text(response, "OK");
+    }
+    if (what != "Fill" || parts->size() != 4) return Text(response, "Error", 400);
+    const std::string& kind = (*parts)[3];
+    if (kind != "rewarded" && kind != "banner" && kind != "interstitial") return Text(response, "Error", 400);
+    const std::optional<HouseAdCreative> creative = ads_.Fill(app, kind, now);
+    if (!creative) return Text(response, "No Data");
+    nlohmann::json answer = {{"Id", creative->id},         {"Kind", creative->kind},
+                             {"TargetId", creative->targetId}, {"Title", creative->title},
+                             {"Creator", creative->creator}, {"Likes", creative->likes},
+                             {"Seconds", kind == "banner" ? 0 : options_.adSeconds}};
+    response.set_content(answer.dump(), "application/json");
+  }
+
+  // A batch is stored whole or not at all; any fault refuses all of it.
+  void Analytics(const httplib::Request& request, httplib::Response& response) {
+    const auto parts = Segments(request.target);
+    const std::string installation = request.get_header_value(kPlayerIdHeader);
+    if (!parts || parts->size() != 3 || (*parts)[1] != "Events" || !IsText((*parts)[2], kMaxIdCharacters) ||
+        !IsPlayerId(installation)) {
+      return Text(response, "Error", 400);
+    }
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains("Events") || !body["Events"].is_array() ||
+        body["Events"].size() > kMaxBatchEvents) {
+      return Text(response, "Error", 400);
+    }
+    const DateTime now = DateTime::UtcNow();
+    std::vector<AnalyticsEvent> events;
+    for (const nlohmann::json& item : body["Events"]) {
+      if (!item.is_object() || !item.contains("Seq") || !item["Seq"].is_number_integer() || !item.contains("Id") ||
+          !item["Id"].is_string() || !item.contains("Value") || !item["Value"].is_string() || !item.contains("Time") ||
+          !item["Time"].is_number_integer()) {
+        return Text(response, "Error", 400);
+      }
+      AnalyticsEvent event{item["Seq"].get<int64_t>(), item["Id"].get<std::string>(), item["Value"].get<std::string>(),
+                           DateTime(item["Time"].get<int64_t>(), DateTimeKind::Utc)};
+      if (event.seq < 1 || !IsText(event.event, kMaxEventCharacters) ||
+          !IsText(event.value, kMaxEventCharacters, true)) {
+        return Text(response, "Error", 400);
+      }
+      // A clock far off is not believed: the event counts on the day it arrived.
+      if (event.time.Ticks() <= 0 || event.time.Ticks() > (now + TimeSpan::FromDays(1)).Ticks()) event.time = now;
+      events.push_back(std::move(event));
+    }
+    analytics_.Add((*parts)[2], installation, events, now);
+    Text(response, "OK");
+  }
+
   StatsStore store_;
+  HouseAdStore ads_;
+  AnalyticsStore analytics_;
   StatsServerOptions options_;
 };
 
@@ -161,7 +233,7 @@ ListenerSpec StatsServerListener(Database& database, const StatsServerOptions& o
   spec.name = "stats";
   spec.host = options.host;
   spec.port = options.port;
-  spec.maxBodyBytes = 1024;  // every request is a GET
+  spec.maxBodyBytes = 64 * 1024;  // analytics batches; everything else is a GET
   spec.routes = [server](httplib::Server& http) { server->Routes(http); };
   spec.errorAnswer = [](int status, httplib::Response& response) {
     Text(response, status == 404 ? "Not Found" : "Error", status);

@@ -9,6 +9,17 @@
 //                                           by this installation, bad request)
 //   /lb/<private>/add[-pipe|-json]/<name>/<score>/<seconds>/<text>
 //   /lb/<public>/pipe | /json | /pipe-get/<name>
+//   /Ads/Fill/<app>/<rewarded|banner|interstitial>
+//                                           a house ad creative as JSON (Id, Kind,
+//                                           TargetId, Title, Creator, Likes,
+//                                           Seconds it must run before it pays),
+//                                           or "No Data" (no fill)
+//   /Ads/Reward/<app>                       counts a reward paid
+//
+// and one POST, from the "Player-Id" installation:
+//
+//   /Analytics/Events/<app>   {"Events":[{"Seq":1,"Id":"..","Value":"..","Time":<ticks>}..]}
+//                             stores each (installation, Seq) once: "OK"
 //
 // Path segments are URL-escaped. The installation that redeems a code is
 // named by the "Player-Id" header (the peer address without one).
@@ -27,6 +38,8 @@ struct StatsServerOptions {
   // How often the game registers (it re-registers after 0.85 of this) and
   // how long a registration counts as online.
   int refreshSeconds = 60;
+  // How long a rewarded or full-screen house ad runs before it may pay.
+  int adSeconds = 15;
 };
 
 ListenerSpec StatsServerListener(Database& database, const StatsServerOptions& options);
