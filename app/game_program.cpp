@@ -6,10 +6,13 @@
 #include <ostream>
 #include <thread>
 
+#include "ads/house_ad_network.h"
 #include "app/action_router.h"
 #include "app/logo_scene.h"
 #include "app/logo_scene_layout.h"
 #include "app/main_scene_load.h"
+#include "app/online/queued_analytics_sink.h"
+#include "app/online/stats_server_address.h"
 #include "app/screen_fit.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
@@ -153,6 +156,10 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     // The level server and the other services are reached through it.
     CurlHttpClient http;
     http.Attach(engine);
+    // Rewarded views and the banner promote the level server's own levels.
+    HouseAdNetwork adNetwork(engine, {StatsServerUrl(), std::string(Application::productName())});
+    // Analytics wait in the data folder until the statistics server takes them.
+    QueuedAnalyticsSink analytics(engine, {StatsServerUrl(), std::string(Application::productName())});
 
     // The save key is slow to derive on purpose; it is made while the logo shows.
     try {
@@ -184,6 +191,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         MainSceneOptions sceneOptions;
         sceneOptions.screenWidth = renderer->screenWidth();
         sceneOptions.screenHeight = renderer->screenHeight();
+        sceneOptions.ads.network = &adNetwork;
+        sceneOptions.ads.analytics = &analytics;
         BuildMainScene(engine, sceneOptions);
         engine.UnloadScene(logoScene);
         mainFrames = 0;
