@@ -157,9 +157,15 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     CurlHttpClient http;
     http.Attach(engine);
     // Rewarded views and the banner promote the level server's own levels.
-    HouseAdNetwork adNetwork(engine, {StatsServerUrl(), std::string(Application::productName())});
+    HouseAdNetwork::Options adOptions;
+    adOptions.serverUrl = StatsServerUrl();
+    adOptions.appId = Application::productName();
+    HouseAdNetwork adNetwork(engine, adOptions);
     // Analytics wait in the data folder until the statistics server takes them.
-    QueuedAnalyticsSink analytics(engine, {StatsServerUrl(), std::string(Application::productName())});
+    QueuedAnalyticsSink::Options analyticsOptions;
+    analyticsOptions.serverUrl = adOptions.serverUrl;
+    analyticsOptions.appId = adOptions.appId;
+    QueuedAnalyticsSink analytics(engine, analyticsOptions);
 
     // The save key is slow to derive on purpose; it is made while the logo shows.
     try {
