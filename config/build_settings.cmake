@@ -46,3 +46,9 @@ set(LEAPGRID_SETTING_ANALYTICS_KEY "6c6561706772696461707073" CACHE STRING "Anal
 # The statistics server (players online, redeem codes) and its test server.
 set(LEAPGRID_SETTING_STATS_SERVER_URL "http://127.0.0.1:10000" CACHE STRING "Statistics server base address")
 set(LEAPGRID_SETTING_STATS_TEST_SERVER_URL "http://127.0.0.1:10000" CACHE STRING "Statistics test server base address")
+
+# The typed operator's console (Command): development builds only. Release
+# builds take operator commands through the backend's per-player messages.
+set(LEAPGRID_SETTING_DEVELOPMENT_CONSOLE ON CACHE BOOL "Typed console commands are run")
+# Base address of the web leaderboard (the statistics server serves "lb/").
+set(LEAPGRID_SETTING_DREAMLO_URL "http://127.0.0.1:10000/" CACHE STRING "Web leaderboard base address, with a trailing slash")
