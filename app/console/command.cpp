@@ -111,6 +111,16 @@ void StoreUploadedLevels(const std::string& payload) {
   GameDataManager::SaveCreatorLevelData();
 }
 
+// An error of the completion action is logged; the command itself was done.
+void RunCompletion(const Callback& onCompleted) {
+  if (!onCompleted) return;
+  try {
+    onCompleted();
+  } catch (const std::exception& error) {
+    log::Error(std::string("Command Error: ") + error.what());
+  }
+}
+
 bool GetUploadLevels(Callback onCompleted) {
   ServerRequest* server = ServerRequest::Instance;
   if (!server) throw std::runtime_error("no level server client in the scene");
@@ -125,7 +135,7 @@ bool GetUploadLevels(Callback onCompleted) {
       return;
     }
     Ui().ShowTips(GameTools::GetTranslation("获取关卡数据成功"));
-    if (onCompleted) onCompleted();
+    RunCompletion(onCompleted);
   };
   handlers.onNoData = [](const std::string&) { Ui().ShowTips(GameTools::GetTranslation("没有关卡数据")); };
   handlers.onError = [](const std::string&) { Ui().ShowTips(GameTools::GetTranslation("获取关卡数据错误")); };
@@ -225,13 +235,8 @@ bool Command::NormalCommand(const std::string& command, Callback onCompleted) {
     log::Error(std::string("Command Error: ") + error.what());
     return false;
   }
-  if (!handled || !completesNow || !onCompleted) return handled;
-  try {
-    onCompleted();
-  } catch (const std::exception& error) {
-    log::Error(std::string("Command Error: ") + error.what());
-  }
-  return true;
+  if (handled && completesNow) RunCompletion(onCompleted);
+  return handled;
 }
 
 }  // namespace leapgrid
