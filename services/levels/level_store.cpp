@@ -231,31 +231,24 @@ Json LevelStore::LevelsByIds(const std::vector<int32_t>& ids) const {
   return list;
 }
 
-Json LevelStore::LevelsOfCreator(const std::string& creatorId) const {
+Json LevelStore::LevelsWhere(const std::string& clause, Value value) const {
   Json list;
   database_.Read([&](Session& session) {
-    list = LevelList(session.Query(LevelSelect("WHERE creator_id = ? ORDER BY id LIMIT ?"),
-                                   {creatorId, static_cast<int64_t>(kCreatorLevels)}));
+    list = LevelList(session.Query(LevelSelect(clause), {std::move(value), static_cast<int64_t>(kCreatorLevels)}));
   });
   return list;
+}
+
+Json LevelStore::LevelsOfCreator(const std::string& creatorId) const {
+  return LevelsWhere("WHERE creator_id = ? ORDER BY id LIMIT ?", creatorId);
 }
 
 Json LevelStore::LevelsByWeight(int64_t least) const {
-  Json list;
-  database_.Read([&](Session& session) {
-    list = LevelList(session.Query(LevelSelect("WHERE weight >= ? ORDER BY weight DESC, id DESC LIMIT ?"),
-                                   {least, static_cast<int64_t>(kCreatorLevels)}));
-  });
-  return list;
+  return LevelsWhere("WHERE weight >= ? ORDER BY weight DESC, id DESC LIMIT ?", least);
 }
 
 Json LevelStore::LevelsByHard(int64_t least) const {
-  Json list;
-  database_.Read([&](Session& session) {
-    list = LevelList(session.Query(LevelSelect("WHERE hard >= ? ORDER BY hard DESC, id DESC LIMIT ?"),
-                                   {least, static_cast<int64_t>(kCreatorLevels)}));
-  });
-  return list;
+  return LevelsWhere("WHERE hard >= ? ORDER BY hard DESC, id DESC LIMIT ?", least);
 }
 
 bool LevelStore::UploadAllowed(const Sender& sender, DateTime now) const {

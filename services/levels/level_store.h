@@ -84,6 +84,8 @@ class LevelStore {
   int64_t OnlineCount(DateTime now) const;
 
  private:
+  // Up to kCreatorLevels levels matching `clause` (SQL of the code, one `?` for `value`, then the limit).
+  Json LevelsWhere(const std::string& clause, Value value) const;
   Database& database_;
   int64_t maxLevelsPerCreator_;
 };
