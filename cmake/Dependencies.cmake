@@ -40,3 +40,8 @@ add_library(PostgreSQL::libpq ALIAS PkgConfig::LIBPQ)
 # libargon2 for the backend's password hashes.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 add_library(Argon2::argon2 ALIAS PkgConfig::ARGON2)
+
+# FFmpeg's libraries: tutorial videos are decoded (platform/video) and our own
+# are encoded (tools/video) with them. One target for all five.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+add_library(FFmpeg::ffmpeg ALIAS PkgConfig::FFMPEG)
