@@ -39,6 +39,8 @@
 #include "platform/services/system_url_opener.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/preferences.h"
+#include "platform/video/sdl/sdl_video_backend.h"
+#include "platform/video/video_backend.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "ui/game_setting_panel.h"
@@ -133,6 +135,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     // The game is played silent rather than not at all.
     log::Warning(error.what());
   }
+  // After the audio backend: video sound goes into the device it opened.
+  VideoOutput::SetBackend(std::make_unique<SdlVideoBackend>());
   Clipboard::SetBackend(std::make_unique<SdlClipboard>());
   Application::SetUrlOpener(SystemUrlOpener());
   SdlWindow* windowPtr = window.get();
@@ -266,6 +270,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     }
   }
   Application::SetFullScreenHandler({});
+  VideoOutput::SetBackend(nullptr);
   AudioOutput::SetBackend(nullptr);
   Clipboard::SetBackend(nullptr);
   renderer.reset();
