@@ -68,9 +68,14 @@ TEST_F(FfmpegVideoStreamTest, PicturesComeAtTheirOwnTimesWithTheSound) {
   EXPECT_FALSE(stream->TakeFrame(0.05, picture)) << "the next picture is due at 0.1 s";
   EXPECT_EQ(picture.revision, first);
 
-  ASSERT_TRUE(Eventually([&] { return stream->TakeFrame(0.55, picture); }));
-  EXPECT_TRUE(Near(picture, blue)) << "picture 5 is due at 0.5 s; the ones before it are passed over";
+  // Picture 5 is due at 0.5 s (the decoder may not be that far yet: pictures
+  // 1 to 4 are red).
+  EXPECT_TRUE(Eventually([&] {
+    stream->TakeFrame(0.55, picture);
+    return Near(picture, blue);
+  }));
   EXPECT_FALSE(stream->Ended(0.55));
+  EXPECT_FALSE(stream->TakeFrame(0.55, picture)) << "nothing newer is due";
 
   // The tone is there, resampled to the device's rate, in both channels.
   std::vector<int16_t> sound(22050 / 10 * 2);
