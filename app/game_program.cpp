@@ -14,6 +14,7 @@
 #include "app/online/queued_analytics_sink.h"
 #include "app/online/stats_server_address.h"
 #include "app/screen_fit.h"
+#include "app/video/video_panel.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
@@ -203,7 +204,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         sceneOptions.screenHeight = renderer->screenHeight();
         sceneOptions.ads.network = &adNetwork;
         sceneOptions.ads.analytics = &analytics;
-        BuildMainScene(engine, sceneOptions);
+        AddVideoPanel(BuildMainScene(engine, sceneOptions));
         engine.UnloadScene(logoScene);
         mainFrames = 0;
       });

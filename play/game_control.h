@@ -35,6 +35,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
 #include "play/game_control_base.h"
+#include "play/video_port.h"
 
 namespace leapgrid {
 
@@ -84,8 +85,10 @@ class GameControl : public GameControlBase<GameControl> {
   Handle<RectTransform> sceneImage;
   Handle<Camera> uiCamera;
   Handle<CanvasScaler> canvasScaler;
-  // The tutorial video player's object.
+  // The tutorial video player's object, and the player as the remote
+  // settings reach it (never null).
   ObjectHandle videoPlayControl;
+  TutorialVideoPort* tutorialVideo = &NullTutorialVideo::Shared();
   Handle<MapGenerator> mapGenerator;
   // Source of the level being played; set by the browser before GameStart.
   LevelType levelType = LevelType::Default;

@@ -1,0 +1,53 @@
+#include "app/video/video_panel.h"
+
+#include "app/video/video_play_control.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/video/video_player.h"
+#include "play/game_control.h"
+#include "ui/main_scene.h"
+#include "ui/ui_builder.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+using namespace ui_build;
+
+VideoPlayControl& AddVideoPanel(const MainScene& scene) {
+  UiManager& ui = *scene.uiManager;
+  GameObject& canvas = ui.canvasRoot->gameObject();
+  GameObject& panel = Stretched(canvas, kVideoPanelName);
+  // Hidden before its components come: they wake when the video button
+  // first shows it, and showing it is what plays.
+  panel.SetActive(false);
+  // The backdrop catches every press, so nothing behind the video is touched.
+  Picture(panel, "").SetColor(Color::black());
+  if (Transform* tips = ui.tipsRoot.Get()) panel.transform().SetSiblingIndex(tips->GetSiblingIndex());
+
+  VideoPlayer& player = panel.AddComponent<VideoPlayer>();
+  GameObject& picture = Stretched(panel, "VideoImage");
+  Image& image = Picture(picture, player.targetPicture);
+  image.preserveAspect = true;
+  image.SetRaycastTarget(false);
+
+  VideoPlayControl& control = panel.AddComponent<VideoPlayControl>();
+  control.videoPlayer = &player;
+  const Handle<VideoPlayControl> closes(&control);
+  ImageButton(panel, "VideoCloseButton", {140.0f, 140.0f}, {440.0f, 860.0f}, "Close").onClick.Add([closes] {
+    if (VideoPlayControl* video = closes.Get()) video->CloseVideo();
+  });
+  const ObjectHandle shown = panel.handle();
+  const auto hide = [shown] {
+    if (GameObject* object = shown.Get()) object->SetActive(false);
+  };
+  control.onPlayEnd.Add(hide);
+  control.onNoVideo.Add(hide);
+
+  scene.gameControl->videoPlayControl = shown;
+  scene.gameControl->tutorialVideo = &control;
+  return control;
+}
+
+}  // namespace leapgrid

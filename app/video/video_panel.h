@@ -1,0 +1,22 @@
+// The main scene's tutorial video panel: a full-screen black backdrop with
+// the video's picture (kept in shape) and a close button, carrying the
+// VideoPlayer and the VideoPlayControl. It is game control's
+// videoPlayControl object: the start screen's video button shows it, which
+// plays the next video; the end of the video or a failure hides it again.
+//
+// It sits above the touch blocker (the video holds the touch lock while it
+// plays, and its close button must still be pressed) and below the tips.
+#pragma once
+
+namespace leapgrid {
+
+struct MainScene;
+class VideoPlayControl;
+
+inline constexpr const char* kVideoPanelName = "VideoPanel";
+
+// Adds the panel to the scene's canvas, hidden, and points game control at
+// it (videoPlayControl, tutorialVideo).
+VideoPlayControl& AddVideoPanel(const MainScene& scene);
+
+}  // namespace leapgrid
