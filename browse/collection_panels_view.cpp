@@ -4,7 +4,7 @@
 
 #include "browse/collect_level_panel.h"
 #include "browse/collection_panel.h"
-#include "browse/text_input.h"
+#include "ui/text_input.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

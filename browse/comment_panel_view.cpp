@@ -1,7 +1,7 @@
 #include "browse/comment_panel_view.h"
 
 #include "browse/comment_panel.h"
-#include "browse/text_input.h"
+#include "ui/text_input.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"

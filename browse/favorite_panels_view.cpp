@@ -4,7 +4,7 @@
 
 #include "browse/add_level_to_favorite_panel.h"
 #include "browse/choose_favorite_panel.h"
-#include "browse/text_input.h"
+#include "ui/text_input.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"

@@ -140,6 +140,11 @@ void GameDataManager::GameStartLoadData() {
 }
 
 void GameDataManager::LoadAndSaveFirstDefaultData() {
+  SaveFirstDefaultData();
+  SaveCacheToFile();
+}
+
+void GameDataManager::SaveFirstDefaultData() {
   playerData.Init();
   SaveOverrideGameData();
   SaveAppData();
@@ -150,7 +155,6 @@ void GameDataManager::LoadAndSaveFirstDefaultData() {
   appData.appVerson = build::kVersion;
   SaveAppData();
   log::Info("首次游戏数据初始化");
-  SaveCacheToFile();
 }
 
 void GameDataManager::SaveCacheToFile() {
@@ -209,9 +213,14 @@ void GameDataManager::ClearThisGameData() {
 }
 
 void GameDataManager::ClearAllData() {
+  ResetToFirstGame();
+  SaveCacheToFile();
+}
+
+void GameDataManager::ResetToFirstGame() {
   ClearCommonData();
   ClearThisGameData();
-  LoadAndSaveFirstDefaultData();
+  SaveFirstDefaultData();
 }
 
 }  // namespace leapgrid

@@ -143,7 +143,10 @@ class GameDataManager {
   static void PrepareSaveKey(const std::filesystem::path& folder);
   // True when no save file exists on disk.
   static bool IsFirstGame();
+  // A new player id and every record at its first-game default, saved and flushed.
   static void LoadAndSaveFirstDefaultData();
+  // The same without the flush.
+  static void SaveFirstDefaultData();
   static void SaveCacheToFile();
   static void AudoSaveCacheToFile();
 
@@ -194,7 +197,13 @@ class GameDataManager {
 
   // --- Resets ------------------------------------------------------------------
 
+  // Every record and list back to a first start with a new player id, then
+  // written to the file.
   static void ClearAllData();
+  // The same in the memory copy only: the next flush writes it, so a caller
+  // that puts other records in place writes the file once, never the blank
+  // start on its way there.
+  static void ResetToFirstGame();
   static void ClearCommonData();
   static void ClearThisGameData();
 

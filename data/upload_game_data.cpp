@@ -51,7 +51,9 @@ void UploadGameData::GetUploadGameData() {
 
 void UploadGameData::SaveToFile() const {
   EmailData mailInUse = GameDataManager::appData.emailData;
-  GameDataManager::ClearAllData();
+  // One write of the file: a crash on the way leaves the old save or the new
+  // one, never a blank start.
+  GameDataManager::ResetToFirstGame();
 
   GameDataManager::playerData = playerData;
   GameDataManager::gameDateTime = gameDateTime;

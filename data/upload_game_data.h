@@ -41,7 +41,7 @@ struct UploadGameData {
   void GetUploadGameData();
 
   // Puts this package into the save store in place of the local progress and
-  // flushes. The mail settings in use are kept.
+  // flushes, writing the file once. The mail settings in use are kept.
   void SaveToFile() const;
 
   // The JSON text: fields in declaration order, the five player counters as

@@ -6,7 +6,6 @@
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
-#include "platform/services/application.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -16,6 +15,7 @@
 #include "play/level_server_port.h"
 #include "play/panel_ports.h"
 #include "ui/coming_soon.h"
+#include "ui/quit_tip.h"
 
 namespace leapgrid {
 
@@ -46,15 +46,7 @@ UiManager::UiManager()
 
 void UiManager::InstallLoadErrorTip() {
   // A save file that cannot be read stops the game behind a tip that quits.
-  GameDataManager::showLoadErrorTip = [](const std::string& text) {
-    UiManager* ui = UiManager::Instance;
-    if (!ui) return;
-    ui->ShowTips(text, {}, [] {
-      Application::Quit();
-      GameTools::GamePause("Quit");
-      if (UiManager* current = UiManager::Instance) current->StopTouch("Quit");
-    }, true);
-  };
+  GameDataManager::showLoadErrorTip = [](const std::string& text) { ShowQuitTip(text); };
 }
 
 void UiManager::Start() {

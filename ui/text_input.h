@@ -1,4 +1,4 @@
-// A one-line text input built by code for the online panels: an InputField
+// A one-line text input built by code for the panels: an InputField
 // on an "InputField" face, with its text and a translated placeholder.
 #pragma once
 

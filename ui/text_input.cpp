@@ -1,4 +1,4 @@
-#include "browse/text_input.h"
+#include "ui/text_input.h"
 
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
