@@ -215,12 +215,12 @@ TEST_F(GameScreenTest, AJumpFromEveryDeviceArrivesInTheSameFixedStep) {
     ScriptedInput input;
   };
   const Device devices[] = {
-      {"finger", {0, Kind::Tap, {0.5f, 0.5f}, KeyCode::None}},
-      {"mouse", {0, Kind::Click, {0.5f, 0.5f}, KeyCode::None}},
-      {"space", {0, Kind::Key, {}, KeyCode::Space}},
-      {"up", {0, Kind::Key, {}, KeyCode::UpArrow}},
-      {"w", {0, Kind::Key, {}, KeyCode::W}},
-      {"controller", {0, Kind::Pad, {}, KeyCode::GamepadA}},
+      {"finger", {0, Kind::Tap, {0.5f, 0.5f}, KeyCode::None, {}}},
+      {"mouse", {0, Kind::Click, {0.5f, 0.5f}, KeyCode::None, {}}},
+      {"space", {0, Kind::Key, {}, KeyCode::Space, {}}},
+      {"up", {0, Kind::Key, {}, KeyCode::UpArrow, {}}},
+      {"w", {0, Kind::Key, {}, KeyCode::W, {}}},
+      {"controller", {0, Kind::Pad, {}, KeyCode::GamepadA, {}}},
   };
   std::vector<int32_t> firstJumps;
   for (const Device& device : devices) {

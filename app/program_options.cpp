@@ -29,8 +29,9 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
                  "Test mode: run --frames frames on a steady 60 Hz clock, write the last one to this PNG file, exit");
   app.add_option("--frames", options.frames, "Frames to run in test mode")->check(CLI::Range(1, 1000000));
   app.add_option("--input", options.inputScript,
-                 "Test mode: a script of timed input, one \"FRAME tap|click|press|move|release X Y\", \"FRAME key NAME\"\n"
-                 "or \"FRAME pad BUTTON\" a line; X and Y are fractions of the window from its top-left corner");
+                 "Test mode: a script of timed input, one \"FRAME tap|click|press|move|release X Y\", \"FRAME key NAME\",\n"
+                 "\"FRAME pad BUTTON\" or \"FRAME text WORD\" (typed into the focused field) a line; X and Y are fractions\n"
+                 "of the window from its top-left corner");
   app.add_option("--level", options.level, "Test mode: play this level string at once");
   try {
     app.parse(argc, argv);

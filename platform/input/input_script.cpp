@@ -41,7 +41,8 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
   static const std::map<std::string, Kind> kinds{
       {"tap", Kind::Tap},       {"click", Kind::Click},     {"press", Kind::Press},
       {"move", Kind::Move},     {"release", Kind::Release}, {"key", Kind::Key},
-      {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp},   {"pad", Kind::Pad}};
+      {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp},   {"pad", Kind::Pad},
+      {"text", Kind::Text}};
   std::vector<ScriptedInput> out;
   std::istringstream lines{std::string(text)};
   std::string line;
@@ -79,6 +80,9 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
         if (event.key == KeyCode::None) throw InputScriptError(where + "unknown key or button \"" + name + "\"");
         break;
       }
+      case Kind::Text:
+        if (!(words >> event.text)) throw InputScriptError(where + "text needs the word to type");
+        break;
       default: {
         float x = -1.0f;
         float y = -1.0f;

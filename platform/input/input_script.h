@@ -7,6 +7,7 @@
 //   41 press 0.5 0.7     the left button goes down ... (move X Y, release X Y)
 //   50 key space         a key goes down and up (keydown / keyup NAME alone)
 //   60 pad a             a controller button goes down and up
+//   70 text me@home.org  the word is typed into the focused text field
 //
 // Positions are fractions of the window, x from the left and y from the top,
 // so one script fits every window size. Key names: space, up, down, left,
@@ -31,11 +32,12 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct ScriptedInput {
-  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad };
+  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad, Text };
   int frame = 0;
   Kind kind = Kind::Tap;
   Vector2 at;  // fractions of the window, y from the top
   KeyCode key = KeyCode::None;
+  std::string text;  // what Text types (UTF-8, one word)
 };
 
 // Throws InputScriptError naming the line that is wrong.

@@ -17,9 +17,10 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
       "40 click 0 1   # corner\n"
       "40 key Space\n"
       "50 pad a\n"
-      "60 keydown w\n",
+      "60 keydown w\n"
+      "70 text 名字@example.org\n",
       "script");
-  ASSERT_EQ(script.size(), 5u);
+  ASSERT_EQ(script.size(), 6u);
   EXPECT_EQ(script[0].frame, 30);
   EXPECT_EQ(script[0].kind, Kind::Tap);
   EXPECT_EQ(script[0].at, Vector2(0.5f, 0.75f));
@@ -29,6 +30,8 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
   EXPECT_EQ(script[3].key, KeyCode::GamepadA);
   EXPECT_EQ(script[4].kind, Kind::KeyDown);
   EXPECT_EQ(script[4].key, KeyCode::W);
+  EXPECT_EQ(script[5].kind, Kind::Text);
+  EXPECT_EQ(script[5].text, "名字@example.org");
 }
 
 TEST(InputScriptTest, AWrongLineIsNamed) {
@@ -40,6 +43,7 @@ TEST(InputScriptTest, AWrongLineIsNamed) {
       "10 key nosuchkey",   //
       "10 pad z",           //
       "10 key space extra", //
+      "10 text",            // nothing to type
       "20 key a\n10 key b", // frames going back
   };
   for (const char* text : bad) {

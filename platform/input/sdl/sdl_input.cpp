@@ -340,6 +340,19 @@ void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int w
       button(SDL_CONTROLLERBUTTONDOWN);
       button(SDL_CONTROLLERBUTTONUP);
       break;
+    case Kind::Text:
+      // SDL carries typed text in pieces of at most 31 bytes, cut between characters.
+      for (size_t at = 0; at < input.text.size();) {
+        size_t end = std::min(at + sizeof(SDL_TextInputEvent::text) - 1, input.text.size());
+        while (end < input.text.size() && (static_cast<unsigned char>(input.text[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = windowId;
+        input.text.copy(e.text.text, end - at, at);
+        push(e);
+        at = end;
+      }
+      break;
   }
 }
 
