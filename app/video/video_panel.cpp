@@ -1,5 +1,6 @@
 #include "app/video/video_panel.h"
 
+#include "app/shared/game_tools.h"
 #include "app/video/video_play_control.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -15,6 +16,16 @@ namespace leapgrid {
 
 using namespace ui_build;
 
+namespace {
+
+constexpr float kCloseStrip = 200.0f;
+constexpr Vector2 kPictureSize{kReferenceResolution.x, kReferenceResolution.y - kCloseStrip};
+constexpr Vector2 kCloseSize{140.0f, 140.0f};
+// In the middle of the strip, towards the right.
+constexpr Vector2 kClosePosition{440.0f, kReferenceResolution.y / 2.0f - kCloseStrip / 2.0f};
+
+}  // namespace
+
 VideoPlayControl& AddVideoPanel(const MainScene& scene) {
   UiManager& ui = *scene.uiManager;
   GameObject& canvas = ui.canvasRoot->gameObject();
@@ -27,7 +38,9 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
   if (Transform* tips = ui.tipsRoot.Get()) panel.transform().SetSiblingIndex(tips->GetSiblingIndex());
 
   VideoPlayer& player = panel.AddComponent<VideoPlayer>();
-  GameObject& picture = Stretched(panel, "VideoImage");
+  // The picture keeps the top strip free for the close button: our videos
+  // show the game's own bar there.
+  GameObject& picture = Child(panel, "VideoImage", kPictureSize, {0.0f, -kCloseStrip / 2.0f});
   Image& image = Picture(picture, player.targetPicture);
   image.preserveAspect = true;
   image.SetRaycastTarget(false);
@@ -35,7 +48,7 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
   VideoPlayControl& control = panel.AddComponent<VideoPlayControl>();
   control.videoPlayer = &player;
   const Handle<VideoPlayControl> closes(&control);
-  ImageButton(panel, "VideoCloseButton", {140.0f, 140.0f}, {440.0f, 860.0f}, "Close").onClick.Add([closes] {
+  ImageButton(panel, "VideoCloseButton", kCloseSize, kClosePosition, "Close").onClick.Add([closes] {
     if (VideoPlayControl* video = closes.Get()) video->CloseVideo();
   });
   const ObjectHandle shown = panel.handle();
@@ -43,7 +56,11 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
     if (GameObject* object = shown.Get()) object->SetActive(false);
   };
   control.onPlayEnd.Add(hide);
-  control.onNoVideo.Add(hide);
+  // Without a word the button would seem to do nothing.
+  control.onNoVideo.Add([hide] {
+    hide();
+    if (UiManager* manager = UiManager::Instance) manager->ShowTips(GameTools::GetTranslation(kNoVideoTip));
+  });
 
   scene.gameControl->videoPlayControl = shown;
   scene.gameControl->tutorialVideo = &control;

@@ -2,7 +2,8 @@
 // the video's picture (kept in shape) and a close button, carrying the
 // VideoPlayer and the VideoPlayControl. It is game control's
 // videoPlayControl object: the start screen's video button shows it, which
-// plays the next video; the end of the video or a failure hides it again.
+// plays the next video; the end of the video or a failure hides it again,
+// a failure with the tip kNoVideoTip.
 //
 // It sits above the touch blocker (the video holds the touch lock while it
 // plays, and its close button must still be pressed) and below the tips.
@@ -14,6 +15,7 @@ struct MainScene;
 class VideoPlayControl;
 
 inline constexpr const char* kVideoPanelName = "VideoPanel";
+inline constexpr const char* kNoVideoTip = "获取数据失败";
 
 // Adds the panel to the scene's canvas, hidden, and points game control at
 // it (videoPlayControl, tutorialVideo).

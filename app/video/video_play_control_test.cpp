@@ -282,6 +282,9 @@ TEST_F(VideoPlayControlTest, FailuresRaiseNoVideoAndEndTheVideoState) {
     if (std::string(c.name) != "player error") {
       EXPECT_TRUE(capture.Contains("LoadVideo Error"));
     }
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(TopTipText(), kNoVideoTip);
+    ASSERT_TRUE(AnswerTip("Close"));
     ExpectNothingHeld();
     EXPECT_EQ(video->index, 0) << "a failed view does not step";
   }

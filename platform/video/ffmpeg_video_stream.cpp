@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ constexpr double kSoundCapacitySeconds = 4.0;
 constexpr double kMostLeadingSilence = 2.0;
 constexpr double kDefaultFrameRate = 25.0;
 constexpr int kDecoderThreads = 2;
+constexpr size_t kScaleAlign = 64;
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -296,10 +298,18 @@ class FfmpegVideoStream final : public VideoStream {
         spare_.pop_back();
       }
     }
-    rgba.resize(static_cast<size_t>(format.width) * static_cast<size_t>(format.height) * 4);
-    uint8_t* target[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    const int targetStride[4] = {format.width * 4, 0, 0, 0};
+    // The scaler writes whole blocks, past the end of a row and of the last
+    // one: it scales into a padded picture of its own, copied out row by row.
+    const size_t row = static_cast<size_t>(format.width) * 4;
+    const size_t stride = (row + kScaleAlign - 1) / kScaleAlign * kScaleAlign;
+    scaled_.resize(stride * static_cast<size_t>(format.height + 1) + kScaleAlign);
+    uint8_t* target[4] = {scaled_.data(), nullptr, nullptr, nullptr};
+    const int targetStride[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler_.get(), decoded.data, decoded.linesize, 0, decoded.height, target, targetStride);
+    rgba.resize(row * static_cast<size_t>(format.height));
+    for (int y = 0; y < format.height; ++y) {
+      std::memcpy(rgba.data() + row * static_cast<size_t>(y), scaled_.data() + stride * static_cast<size_t>(y), row);
+    }
     lastTime_ = time;
     ++pictureCount_;
     std::lock_guard lock(mutex_);
@@ -384,6 +394,7 @@ class FfmpegVideoStream final : public VideoStream {
   std::unique_ptr<AVFrame, FrameFreer> frame_;
   std::unique_ptr<SwsContext, ScalerFreer> scaler_;
   std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
+  std::vector<uint8_t> scaled_;
   std::vector<int16_t> converted_;
   double videoTimeBase_ = 0.0;
   double audioTimeBase_ = 0.0;

@@ -44,6 +44,10 @@ TEST_F(FfmpegVideoStreamTest, PicturesComeAtTheirOwnTimesWithTheSound) {
   const Rgb red{255, 0, 0};
   const Rgb blue{0, 0, 255};
   TestVideo video;
+  // The size of our own tutorial videos: the scaler writes past the end of
+  // such rows.
+  video.width = 360;
+  video.height = 640;
   video.frames = 10;  // one second at 10 pictures a second
   video.colours = {red, red, red, red, red, blue, blue, blue, blue, blue};
   const auto file = folder.path() / "clip.mkv";
@@ -53,16 +57,16 @@ TEST_F(FfmpegVideoStreamTest, PicturesComeAtTheirOwnTimesWithTheSound) {
   ASSERT_TRUE(Eventually([&] { return stream->state() != VideoStream::State::Opening; }));
   ASSERT_EQ(stream->state(), VideoStream::State::Ready) << stream->error();
   const VideoFormat format = stream->format();
-  EXPECT_EQ(format.width, 32);
-  EXPECT_EQ(format.height, 24);
+  EXPECT_EQ(format.width, 360);
+  EXPECT_EQ(format.height, 640);
   EXPECT_DOUBLE_EQ(format.frameRate, 10.0);
   EXPECT_NEAR(format.duration, 1.0, 0.05);
   EXPECT_TRUE(format.hasSound);
 
   PixelImage picture;
   ASSERT_TRUE(Eventually([&] { return stream->TakeFrame(0.0, picture); }));
-  EXPECT_EQ(picture.width, 32);
-  EXPECT_EQ(picture.height, 24);
+  EXPECT_EQ(picture.width, 360);
+  EXPECT_EQ(picture.height, 640);
   EXPECT_TRUE(Near(picture, red));
   const uint32_t first = picture.revision;
   EXPECT_FALSE(stream->TakeFrame(0.05, picture)) << "the next picture is due at 0.1 s";
