@@ -56,11 +56,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // this many frames, after the settings panel applied the saved one.
 constexpr int kCommandLineFrame = 2;
 
-std::filesystem::path FontFile() {
-  const char* chosen = std::getenv("LEAPGRID_FONT");
-  return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(kDefaultFontFile);
-}
-
 // Plays `levelString` at once, as a found level.
 bool StartLevel(const std::string& levelString, std::ostream& err) {
   GameControl* control = GameControl::Instance;
@@ -98,6 +93,11 @@ void ApplyCommandLine(const ProgramOptions& options, SdlWindow& window) {
 
 }  // namespace
 
+std::filesystem::path GameFontFile() {
+  const char* chosen = std::getenv("LEAPGRID_FONT");
+  return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(kDefaultFontFile);
+}
+
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   (void)out;
   const bool screenshot = options.screenshotMode();
@@ -125,7 +125,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     settings.vsync = !screenshot;
     settings.hidden = screenshot;
     window = std::make_unique<SdlWindow>(settings);
-    renderer = std::make_unique<SdlRenderer>(window->renderer(), sprites, FontFile());
+    renderer = std::make_unique<SdlRenderer>(window->renderer(), sprites, GameFontFile());
   } catch (const std::exception& error) {
     err << "leapgrid: " << error.what() << "\n";
     return 1;

@@ -10,6 +10,7 @@
 // only built after everything else has loaded.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 
 #include "app/program_options.h"
@@ -19,6 +20,8 @@ namespace leapgrid {
 // The CJK font the texts are drawn with (Debian's fonts-wqy-microhei);
 // LEAPGRID_FONT names another file.
 inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The font file in use: LEAPGRID_FONT when set, else kDefaultFontFile.
+std::filesystem::path GameFontFile();
 
 // Runs the game; returns the process's exit code.
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err);

@@ -17,12 +17,8 @@ uint32_t U32(const unsigned char* p) {
 }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-}  // namespace
-
-WavInfo ReadWavInfo(const std::filesystem::path& file) {
-  const std::string name = "sound file " + file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw WavError(name + " cannot be read");
+// Reads up to the start of the sample data; `dataBytes` is its size.
+WavInfo ReadWavHeader(std::ifstream& in, const std::string& name, uint32_t& dataBytes) {
   std::array<unsigned char, 12> riff{};
   if (!in.read(reinterpret_cast<char*>(riff.data()), riff.size()) ||
       std::string(reinterpret_cast<char*>(riff.data()), 4) != "RIFF" ||
@@ -56,11 +52,42 @@ WavInfo ReadWavInfo(const std::filesystem::path& file) {
       if (!haveFormat) throw WavError(name + " has sound data before its format");
       const auto frames = static_cast<double>(size) / (2.0 * info.channels);
       info.seconds = static_cast<float>(frames / info.sampleRate);
+      dataBytes = size;
       return info;
     } else {
       in.ignore(static_cast<std::streamsize>(size + size % 2));
     }
   }
+}
+
+}  // namespace
+
+WavInfo ReadWavInfo(const std::filesystem::path& file) {
+  const std::string name = "sound file " + file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw WavError(name + " cannot be read");
+  uint32_t dataBytes = 0;
+  return ReadWavHeader(in, name, dataBytes);
+}
+
+WavSamples ReadWavSamples(const std::filesystem::path& file) {
+  const std::string name = "sound file " + file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw WavError(name + " cannot be read");
+  uint32_t dataBytes = 0;
+  WavSamples samples;
+  samples.info = ReadWavHeader(in, name, dataBytes);
+  std::error_code error;
+  const uintmax_t fileBytes = std::filesystem::file_size(file, error);
+  // A damaged size must not make us allocate what the file cannot hold.
+  if (error || dataBytes > fileBytes) throw WavError(name + " ends inside its sound data");
+  std::vector<unsigned char> bytes(dataBytes / 2 * 2);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    throw WavError(name + " ends inside its sound data");
+  }
+  samples.data.resize(bytes.size() / 2);
+  for (size_t i = 0; i < samples.data.size(); ++i) samples.data[i] = static_cast<int16_t>(U16(bytes.data() + 2 * i));
+  return samples;
 }
 
 std::vector<std::string> LoadWavClips(Resources& resources, const std::filesystem::path& folder,

@@ -6,6 +6,7 @@
 // another format, is a WavError naming the file; nothing is registered then.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,14 @@ struct WavInfo {
 
 // Reads the header of one WAV file. Throws WavError.
 WavInfo ReadWavInfo(const std::filesystem::path& file);
+
+struct WavSamples {
+  WavInfo info;
+  std::vector<int16_t> data;  // interleaved when stereo
+};
+
+// Reads the whole file. Throws WavError, also for a file cut short.
+WavSamples ReadWavSamples(const std::filesystem::path& file);
 
 // Registers every "*.wav" of `folder` (content root relative name `prefix`/
 // file) in `resources`, sorted by name; returns the clip names. A missing

@@ -8,45 +8,14 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/wav_test_file.h"
 #include "platform/core/resources.h"
 #include "platform/store/scoped_temp_folder.h"
 
 namespace leapgrid {
 namespace {
 
-void Put32(std::vector<char>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void Put16(std::vector<char>& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-
-// A WAV file of `frames` silent frames; `bits` and `tag` let a test break it.
-void WriteWav(const std::filesystem::path& file, int rate, int channels, uint32_t frames, uint16_t bits = 16,
-              uint16_t tag = 1, bool extraChunk = false) {
-  std::vector<char> out{'R', 'I', 'F', 'F'};
-  Put32(out, 0);
-  out.insert(out.end(), {'W', 'A', 'V', 'E'});
-  if (extraChunk) {
-    out.insert(out.end(), {'L', 'I', 'S', 'T'});
-    Put32(out, 3);
-    out.insert(out.end(), {'a', 'b', 'c', 0});
-  }
-  out.insert(out.end(), {'f', 'm', 't', ' '});
-  Put32(out, 16);
-  Put16(out, tag);
-  Put16(out, static_cast<uint16_t>(channels));
-  Put32(out, static_cast<uint32_t>(rate));
-  Put32(out, static_cast<uint32_t>(rate * channels * bits / 8));
-  Put16(out, static_cast<uint16_t>(channels * bits / 8));
-  Put16(out, bits);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  const uint32_t bytes = frames * static_cast<uint32_t>(channels) * bits / 8;
-  Put32(out, bytes);
-  out.resize(out.size() + bytes, 0);
-  std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
-}
+using testing::WriteWav;
 
 TEST(WavClipsTest, EveryWavBecomesAClipNamedByItsStemWithItsLength) {
   ScopedTempFolder folder;

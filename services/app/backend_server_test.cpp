@@ -283,7 +283,9 @@ TEST_F(BackendServerTest, DisplayNamesTitleDataAndMessagesFromTheOperator) {
   ASSERT_EQ(Command({"title-data", "remove", "MinVerson"}), 0);
   EXPECT_NE(Command({"title-data", "remove", "MinVerson"}), 0) << "a missing key is an error";
   const Json title = Get("/v1/title-data", player.ticket).data();
-  ASSERT_EQ(title.size(), 2u) << title;
+  // The operator's two keys and the campaign videos the services list from their first start.
+  ASSERT_EQ(title.size(), 3u) << title;
+  EXPECT_TRUE(title.contains("Video")) << title;
   EXPECT_EQ(title.begin().key(), "OverrideGameData") << "the plain key before its channel variants";
   EXPECT_EQ(title["OverrideGameData_Google"], "{\"adsTime\":30}");
 

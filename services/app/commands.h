@@ -22,6 +22,8 @@ struct StorageOptions {
   void AddTo(CLI::App& command);
   // The data folder (the default one when none is given): the SQLite file and the mail outbox.
   std::filesystem::path DataFolder() const;
+  // The statistics server's tutorial videos, in the data folder.
+  std::filesystem::path VideoFolder() const { return DataFolder() / "videos"; }
   // Opens the storage and brings every component's schema up to date.
   std::unique_ptr<Database> Open() const;
 };
@@ -32,5 +34,6 @@ void AddLevelCommands(CLI::App& app);
 void AddDatabaseCommands(CLI::App& app);
 void AddStatsCommands(CLI::App& app);
 void AddBackendCommands(CLI::App& app);
+void AddVideoCommands(CLI::App& app);
 
 }  // namespace leapgrid::services::app

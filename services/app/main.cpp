@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   AddDatabaseCommands(app);
   AddStatsCommands(app);
   AddBackendCommands(app);
+  AddVideoCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

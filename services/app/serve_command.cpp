@@ -8,7 +8,9 @@
 #include "platform/net/ntp_responder.h"
 #include "platform/services/content_root.h"
 #include "services/app/commands.h"
+#include "services/app/video_title_data.h"
 #include "services/backend/backend_server.h"
+#include "services/backend/backend_store.h"
 #include "services/common/listener_registry.h"
 #include "services/common/service_log.h"
 #include "services/levels/level_limits.h"
@@ -26,6 +28,7 @@ struct ServeOptions {
   int backendPort = 10002;
   std::string backendUrl;
   int statsPort = 10000;
+  std::string videoUrl;
   int statsRefreshSeconds = 60;
   int adSeconds = 15;
   int ntpPort = 10123;
@@ -33,6 +36,20 @@ struct ServeOptions {
   int64_t maxLevelsPerCreator = levels::kMaxLevelsPerCreator;
   bool quiet = false;
 };
+
+// The campaign's videos the first time; the services run on without them
+// when that fails (the operator can add them by hand).
+void OfferVideos(Database& database, const stats::VideoLibrary& videos, const std::filesystem::path& contentVideos,
+                 const std::string& videoUrl) {
+  try {
+    backend::BackendStore titleData(database);
+    if (const int offered = OfferCampaignVideos(titleData, videos, contentVideos, videoUrl); offered > 0) {
+      service_log::Notice(fmt::format("title data lists the {} campaign videos at {}", offered, videoUrl));
+    }
+  } catch (const std::exception& error) {
+    service_log::Warn(fmt::format("campaign videos not offered: {}", error.what()));
+  }
+}
 
 // Blocks SIGINT and SIGTERM in every thread, then waits for one on a thread
 // of its own and stops the listeners.
@@ -57,11 +74,20 @@ void Serve(const ServeOptions& options) {
   levels::LevelServerOptions levels;
   levels.host = options.host;
   levels.port = options.levelsPort;
-  levels.contentRoot = options.contentDir.empty() ? ContentRoot() : options.contentDir;
+  const std::filesystem::path contentRoot = options.contentDir.empty() ? ContentRoot() : options.contentDir;
+  levels.contentRoot = contentRoot;
   levels.maxLevelsPerCreator = options.maxLevelsPerCreator;
   registry.Add(levels::LevelServerListener(*database, levels));
-  registry.Add(stats::StatsServerListener(
-      *database, {options.host, options.statsPort, options.statsRefreshSeconds, options.adSeconds}));
+  const stats::VideoLibrary videos(options.storage.VideoFolder());
+  ListenerSpec statsListener = stats::StatsServerListener(
+      *database, {options.host, options.statsPort, options.statsRefreshSeconds, options.adSeconds, videos.folder()});
+  // Before anyone is told the services are up, the title data lists the videos.
+  statsListener.onBound = [&](int port) {
+    const std::string videoUrl =
+        options.videoUrl.empty() ? fmt::format("http://{}:{}/Video", options.host, port) : options.videoUrl;
+    OfferVideos(*database, videos, contentRoot / "videos", videoUrl);
+  };
+  registry.Add(std::move(statsListener));
   backend::BackendServerOptions backendOptions;
   backendOptions.host = options.host;
   backendOptions.port = options.backendPort;
@@ -98,6 +124,9 @@ void AddServeCommand(CLI::App& app) {
                     "Address players open password-reset links at (default: http://HOST:BACKEND-PORT)");
   serve->add_option("--stats-port", options->statsPort, "Statistics server port (0: any free port)")
       ->capture_default_str();
+  serve->add_option("--video-url", options->videoUrl,
+                    "Address the title data lists the campaign videos under the first time (default: "
+                    "http://HOST:STATS-PORT/Video)");
   serve->add_option("--stats-refresh-seconds", options->statsRefreshSeconds,
                     "How often the game registers as online; a registration counts this long")
       ->capture_default_str()
@@ -109,7 +138,7 @@ void AddServeCommand(CLI::App& app) {
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
   serve->add_option("--content-dir", options->contentDir,
-                    "The game's content folder, for the upload check (default: the built-in one)");
+                    "The game's content folder, for the upload check and the campaign videos (default: the built-in one)");
   serve->add_option("--max-levels-per-creator", options->maxLevelsPerCreator, "Levels one creator may upload")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);

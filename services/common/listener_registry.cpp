@@ -79,6 +79,7 @@ void ListenerRegistry::Start() {
     if (port <= 0) throw std::runtime_error(fmt::format("{}: cannot listen on {}:{}", name, spec.host, spec.port));
     listener->boundPort = port;
     listener->server = std::move(server);
+    if (spec.onBound) spec.onBound(port);
     service_log::Notice(fmt::format("{} listening on http://{}:{}", name, spec.host, port));
     httplib::Server* running = listener->server.get();
     listener->thread = std::thread([running] { running->listen_after_bind(); });

@@ -32,6 +32,8 @@ struct ListenerSpec {
   // Fills the answer for an HTTP error status the routes did not fill
   // (unknown path, body too large) and for an escaped exception (status 500).
   std::function<void(int status, httplib::Response&)> errorAnswer;
+  // Runs once the port is bound, before the listener is announced and serves.
+  std::function<void(int port)> onBound;
 };
 
 class ListenerRegistry {

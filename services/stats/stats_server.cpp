@@ -1,6 +1,8 @@
 #include "services/stats/stats_server.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "services/stats/dreamlo_format.h"
 #include "services/stats/house_ad_store.h"
 #include "services/stats/stats_store.h"
+#include "services/stats/video_library.h"
 
 namespace leapgrid::services::stats {
 namespace {
@@ -59,7 +62,7 @@ void Text(httplib::Response& response, const std::string& body, int status = 200
 class StatsServer {
  public:
   StatsServer(Database& database, const StatsServerOptions& options)
-      : store_(database), ads_(database), analytics_(database), options_(options) {}
+      : store_(database), ads_(database), analytics_(database), videos_(options.videoDir), options_(options) {}
 
   void Routes(httplib::Server& http) {
     http.Get(R"(/PlayerCount/.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -73,6 +76,9 @@ class StatsServer {
     });
     http.Get(R"(/Ads/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       HouseAd(request, response);
+    });
+    http.Get(R"(/Video/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      Video(request, response);
     });
     http.Post(R"(/Analytics/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       Analytics(request, response);
@@ -184,6 +190,28 @@ class StatsServer {
     response.set_content(answer.dump(), "application/json");
   }
 
+  void Video(const httplib::Request& request, httplib::Response& response) {
+    const auto parts = Segments(request.target);
+    if (!parts || parts->size() != 2 || !IsVideoName((*parts)[1])) return Text(response, "Error", 400);
+    const std::optional<std::filesystem::path> file = videos_.Find((*parts)[1]);
+    std::error_code error;
+    const uintmax_t bytes = file ? std::filesystem::file_size(*file, error) : 0;
+    if (!file || error) return Text(response, "Not Found", 404);
+    // Read as it is sent, so a large file never sits whole in memory; the
+    // length lets the library answer byte-range requests.
+    auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
+    if (!*in) return Text(response, "Not Found", 404);
+    response.set_content_provider(static_cast<size_t>(bytes), "video/mp4",
+                                  [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    std::vector<char> chunk(std::min<size_t>(length, 64 * 1024));
+                                    in->clear();
+                                    in->seekg(static_cast<std::streamoff>(offset));
+                                    in->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                                    const auto got = static_cast<size_t>(in->gcount());
+                                    return got > 0 && sink.write(chunk.data(), got);
+                                  });
+  }
+
   // A batch is stored whole or not at all; any fault refuses all of it.
   void Analytics(const httplib::Request& request, httplib::Response& response) {
     const auto parts = Segments(request.target);
@@ -222,6 +250,7 @@ class StatsServer {
   StatsStore store_;
   HouseAdStore ads_;
   AnalyticsStore analytics_;
+  VideoLibrary videos_;
   StatsServerOptions options_;
 };
 

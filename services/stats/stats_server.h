@@ -15,6 +15,9 @@
 //                                           Seconds it must run before it pays),
 //                                           or "No Data" (no fill)
 //   /Ads/Reward/<app>                       counts a reward paid
+//   /Video/<name>                           a tutorial video of `videoDir`
+//                                           (video/mp4, byte ranges served);
+//                                           400 for a bad name, 404 for none
 //
 // and one POST, from the "Player-Id" installation:
 //
@@ -25,6 +28,7 @@
 // named by the "Player-Id" header (the peer address without one).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "services/common/listener_registry.h"
@@ -40,6 +44,8 @@ struct StatsServerOptions {
   int refreshSeconds = 60;
   // How long a rewarded or full-screen house ad runs before it may pay.
   int adSeconds = 15;
+  // The folder of the tutorial videos (VideoLibrary).
+  std::filesystem::path videoDir;
 };
 
 ListenerSpec StatsServerListener(Database& database, const StatsServerOptions& options);

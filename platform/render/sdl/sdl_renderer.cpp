@@ -272,6 +272,16 @@ SDL_Surface* SdlRenderer::ReadScreen() const {
   return surface;
 }
 
+bool SdlRenderer::ReadScreen(PixelImage& image) const {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  image.width = outputWidth();
+  image.height = outputHeight();
+  image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  ++image.revision;
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) == 0;
+}
+
 bool SdlRenderer::SaveScreenPng(const std::filesystem::path& file, std::string& error) const {
   SDL_Surface* surface = ReadScreen();
   if (!surface) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/sdl/sprite_textures.h"
 #include "platform/render/sdl/text_painter.h"
@@ -44,6 +45,9 @@ class SdlRenderer final : public RenderBackend {
 
   // The screen as last drawn, RGBA32; the caller frees it. Null on failure.
   SDL_Surface* ReadScreen() const;
+  // The screen as last drawn into `image` (resized to fit; its buffer is
+  // reused from call to call). False on failure.
+  bool ReadScreen(PixelImage& image) const;
   // Writes the screen as last drawn to a PNG file; false (and `error`) on failure.
   bool SaveScreenPng(const std::filesystem::path& file, std::string& error) const;
 
