@@ -122,6 +122,7 @@ void ChooseLevelPanel::WireButtons() {
   Wire(deleteButton, self, [this] { OnDeleteLevelButtonClick(); });
   Wire(changeLevelTitleButton, self, [this] { OnChangeLevelTitleButtonClick(); });
   Wire(changeLevelTitlePanelButton, self, [this] { OnChangeLevelTitlePanelButtonClick(); });
+  WireServerButtons();
 }
 
 const std::vector<Handle<Button>>& ChooseLevelPanel::CurrentItems() const {

@@ -119,6 +119,8 @@ TEST_F(BrowserGridTest, RankedLevelsShowTheirPlaceCreatorAndPassedMark) {
     auto level = Level(WinGrid(), std::to_string(100 + i));
     level->creator = "maker" + std::to_string(i);
     level->totalLike = 50 - i;
+    level->playCount = 4 * i;
+    level->passCount = i;
     GameDataManager::rankMapDataList.push_back(level);
   }
   GameDataManager::passedLevelIds.push_back(101);
@@ -129,7 +131,7 @@ TEST_F(BrowserGridTest, RankedLevelsShowTheirPlaceCreatorAndPassedMark) {
   EXPECT_TRUE(Shown(Item("RankItemRoot", 1), "Ok"));
   EXPECT_FALSE(Shown(Item("RankItemRoot", 0), "Ok"));
   ASSERT_TRUE(Click(std::string(kPanel) + "/RankItemRoot/Item_1"));
-  EXPECT_EQ(TextOf(std::string(kPanel) + "/NetLevelDetail/CreatorText"), "关卡Id:101\n点赞:49");
+  EXPECT_EQ(TextOf(std::string(kPanel) + "/NetLevelDetail/CreatorText"), "关卡Id:101\n点赞:49\n游玩次数:4 通关次数:1 通关率:25%");
   EXPECT_TRUE(driver.Find(std::string(kPanel) + "/NetLevelDetail")->activeSelf());
 }
 

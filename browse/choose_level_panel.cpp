@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/shared/game_tools.h"
+#include "browse/server_level_votes.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
 #include "platform/ui/button.h"
@@ -34,6 +35,7 @@ void ChooseLevelPanel::Start() {
   // The first activation: what Activate skips before the panel has started.
   RefreshPanel();
   OnItemUiClick(selectedIndex);
+  FetchServerListIfEmpty();
   WireButtons();
   hasStart = true;
 }
@@ -50,6 +52,7 @@ void ChooseLevelPanel::Activate() {
   if (!hasStart) return;
   RefreshPanel();
   OnItemUiClick(selectedIndex);
+  FetchServerListIfEmpty();
 }
 
 LevelType ChooseLevelPanel::CurrentLevelType() const {
@@ -92,7 +95,7 @@ int32_t ChooseLevelPanel::LevelCount() const {
     case LevelType::Rank:
       return static_cast<int32_t>(GameDataManager::rankMapDataList.size());
     default:
-      return 1;
+      return MapGenerator::Instance && MapGenerator::Instance->findMapData ? 1 : 0;
   }
 }
 
@@ -128,7 +131,7 @@ std::map<int32_t, LevelData>& ChooseLevelPanel::GetLevelDataDic() {
       scratchLevelDataDic_.clear();
       LevelData record;
       record.isUnLock = true;
-      if (MapGenerator::Instance) {
+      if (MapGenerator::Instance && MapGenerator::Instance->findMapData) {
         const int32_t id = LevelIdOrZero(MapGenerator::Instance->findMapData->levelId);
         record.isPassed = Contains(GameDataManager::passedLevelIds, id);
         auto vote = GameDataManager::likeDic.find(id);
@@ -203,19 +206,14 @@ void ChooseLevelPanel::SelectServerLevel(int32_t k) {
     return;
   }
   const int32_t id = LevelIdOrZero(level->levelId);
-  const std::string idText = level->levelId.value_or(std::string());
   if (Text* text = creator.Get()) {
-    const PlayerData& me = GameDataManager::playerData;
-    if (type == LevelType::Rank) {
-      text->SetText(fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("关卡Id"), idText,
-                                GameTools::GetTranslation("点赞"), level->totalLike));
-    } else if (level->creatorId && me.playerId && *level->creatorId == *me.playerId) {
-      text->SetText(fmt::format("{}:{}({})\n{}:{}", GameTools::GetTranslation("作者"), me.playerName.value_or(""),
-                                GameTools::GetTranslation("本人"), GameTools::GetTranslation("关卡Id"), idText));
-    } else {
-      text->SetText(fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("作者"), level->creator.value_or(""),
-                                GameTools::GetTranslation("关卡Id"), idText));
-    }
+    const std::string detail =
+        type == LevelType::Rank ? fmt::format("{}:{}\n{}:{}", GameTools::GetTranslation("关卡Id"),
+                                              level->levelId.value_or(std::string()), GameTools::GetTranslation("点赞"),
+                                              level->totalLike)
+                                : ServerLevelDetail(*level);
+    // Every server level also shows what the server counted.
+    text->SetText(detail + "\n" + ServerLevelStats(*level));
   }
   // A server level's progress follows the global lists.
   const bool passed = Contains(GameDataManager::passedLevelIds, id);
@@ -234,23 +232,11 @@ void ChooseLevelPanel::SelectServerLevel(int32_t k) {
   }
   ShowVote(likeValue);
   curSelectedMapData = level;
+  FollowSelectionInComments(*level);
 }
 
 void ChooseLevelPanel::ShowVote(int32_t vote) {
-  auto face = [](const Handle<Button>& handle, const std::string& sprite) {
-    Button* button = handle.Get();
-    if (auto* image = button ? dynamic_cast<Image*>(button->targetGraphic()) : nullptr) image->SetSprite(sprite);
-  };
-  if (vote == 1) {
-    face(likeButton, like);
-    face(dislikeButton, dislike_Un);
-  } else if (vote == -1) {
-    face(likeButton, like_Un);
-    face(dislikeButton, dislike);
-  } else if (vote == 0) {
-    face(likeButton, like_Un);
-    face(dislikeButton, dislike_Un);
-  }
+  VoteFaces{like, dislike, like_Un, dislike_Un}.Apply(likeButton.Get(), dislikeButton.Get(), vote);
 }
 
 void ChooseLevelPanel::SelectFace(int32_t index) {

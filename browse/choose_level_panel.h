@@ -9,8 +9,9 @@
 //   choose_level_grid.cpp         building the grids, drawing a page, paging
 //   choose_level_own.cpp          the own levels: state, new, edit, delete, retitle
 //   choose_level_panel_builder.*  the layout in the main scene
-// The server levels' actions (votes, upload, refreshing the lists, comments,
-// find) are members of the server half, in their own files.
+//   choose_level_online.cpp       the server levels: the random list and the
+//                                 ranking, votes, upload, the own list in step
+//                                 with the server, comments, find
 #pragma once
 
 #include <cstdint>
@@ -170,6 +171,24 @@ class ChooseLevelPanel : public Component {
   // Starts the selected level; a locked built-in level shows a tip instead.
   void EnterLevel();
 
+  // --- Server levels (choose_level_online.cpp) ---------------------------------------
+
+  // A new random list from the level server, shuffled here; the tip
+  // "新的关卡列表已生成" when isShowTip. An empty answer changes nothing.
+  void OnRefreshRandomLevelButtonClick(bool isShowTip);
+  // The week's like ranking in the server's order; the tip "排行榜已刷新".
+  void OnRefreshRankButtonClick(bool isShowTip);
+  // Votes on the selected server level (only one the player has played).
+  void OnLikeButtonClick();
+  void OnDisLikeButtonClick();
+  // Uploads the selected own level once its maker cleared it.
+  void OnUploadButtonClick();
+  // The own list in step with the server: counts, changed marks, missing levels.
+  void RefreshCreatorLevels();
+  void OnCommentButtonClick();
+  void OnFindButtonClick();
+  void OnRankButtonClick();
+
   // Items per page of the current source's grid.
   int32_t ItemsPerPage() const;
   int32_t NormalLevelIndex() const { return selectedIndex + page * normalLevelcol * normalLevelrow; }
@@ -209,6 +228,12 @@ class ChooseLevelPanel : public Component {
   void SelectServerLevel(int32_t k);
   void SelectCreatorLevel(int32_t k);
   void SelectFace(int32_t index);
+  // Server half (choose_level_online.cpp).
+  void WireServerButtons();
+  void FetchServerListIfEmpty();
+  void VoteOnSelected(int32_t target);
+  static void OnUploaded(const ObjectHandle& self, const std::shared_ptr<MapData>& uploaded, const std::string& json);
+  void FollowSelectionInComments(const MapData& level);
   std::map<int32_t, LevelData> scratchLevelDataDic_;
 };
 

@@ -47,6 +47,12 @@ void CommentPanel::Show(const std::string& id) {
 
 void CommentPanel::Hide() { gameObject().SetActive(false); }
 
+void CommentPanel::Follow(const std::string& id) {
+  if (!gameObject().activeInHierarchy()) return;
+  levelId = id;
+  GetComments(false);
+}
+
 void CommentPanel::Start() {
   ObjectHandle self = gameObject().handle();
   auto panel = [self]() { return self.Get() ? self.Get()->GetComponent<CommentPanel>() : nullptr; };

@@ -46,6 +46,7 @@ class CommentPanel : public Component, public CommentPanelPort {
   // play) and shows it.
   void Show(const std::string& levelId) override;
   void Hide();
+  void Follow(const std::string& levelId) override;
 
   // Shows the thread of levelId, from the cache unless isRefresh. Does
   // nothing unless the panel is shown and levelId is set.

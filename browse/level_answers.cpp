@@ -19,6 +19,10 @@ std::shared_ptr<MapData> ToMapData(const nlohmann::json& j) {
     const auto net = j.get<NetLevelData>();
     auto level = std::make_shared<MapData>();
     level->NetLevelDataToMapData(net);
+    // Counts the level server adds to its level records.
+    for (auto [key, field] : {std::pair{"PlayCount", &MapData::playCount}, std::pair{"PassCount", &MapData::passCount}}) {
+      if (auto it = j.find(key); it != j.end() && it->is_number_integer()) (*level).*field = it->template get<int32_t>();
+    }
     return level;
   } catch (const std::exception& e) {
     log::Error(fmt::format("A level from the server cannot be read: {}", e.what()));

@@ -56,6 +56,12 @@ std::string ServerLevelDetail(const MapData& level) {
                      GameTools::GetTranslation("关卡Id"), id);
 }
 
+std::string ServerLevelStats(const MapData& level) {
+  const double rate = level.playCount > 0 ? 100.0 * level.passCount / level.playCount : 0.0;
+  return fmt::format("{}:{} {}:{} {}:{:.0f}%", GameTools::GetTranslation("游玩次数"), level.playCount,
+                     GameTools::GetTranslation("通关次数"), level.passCount, GameTools::GetTranslation("通关率"), rate);
+}
+
 void PlayServerLevel(const std::shared_ptr<MapData>& level, LevelType source, GameObject& panel) {
   GameControl* control = GameControl::Instance;
   MapGenerator* generator = MapGenerator::Instance;

@@ -31,6 +31,8 @@ struct VoteFaces {
 // "作者:<name>(本人)\n关卡Id:<id>" for the player's own level, else
 // "作者:<creator>\n关卡Id:<id>" (translated).
 std::string ServerLevelDetail(const MapData& level);
+// "游玩次数:P 通关次数:C 通关率:R%" (translated): what the server counted.
+std::string ServerLevelStats(const MapData& level);
 
 // The player's vote on a level from likeDic (0 when none).
 int32_t StoredVote(int32_t levelId);

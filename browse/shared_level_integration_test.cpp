@@ -3,121 +3,24 @@
 // one uploads a level it cleared, the other finds it by id into a favourite
 // list, plays and clears it, likes it and comments on it; the first then sees
 // the counts, its creator ranking and the comment.
-//
-// Each installation is the real main scene with its own save folder and the
-// real HTTP client (libcurl) under the real ServerRequest. The save store is
-// one per process, so the installations take turns.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <thread>
 
 #include "browse/choose_favorite_panel.h"
 #include "browse/comment_panel.h"
+#include "browse/installation_fixture.h"
 #include "cloud/leaderboard_panel.h"
-#include "data/game_data_manager.h"
-#include "level/map_data.h"
-#include "platform/audio/audio_output.h"
-#include "platform/audio/headless_audio_backend.h"
-#include "platform/base/log.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene.h"
-#include "platform/input/headless_input.h"
-#include "platform/input/input.h"
-#include "platform/net/curl_http_client.h"
-#include "platform/services/application.h"
-#include "platform/store/preferences.h"
 #include "platform/store/scoped_temp_folder.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_test_driver.h"
 #include "play/game_control.h"
-#include "play/play_statics.h"
-#include "play/sim/map_generator.h"
 #include "play/sim/player.h"
 #include "server/server_request.h"
 #include "server/server_request_test_fixture.h"
 #include "services/app/service_process.h"
-#include "ui/main_scene.h"
-#include "ui/ui_manager.h"
 
 namespace leapgrid::testing {
 namespace {
-
-// One game installation: its save folder, its main scene, the real HTTP client.
-class Installation {
- public:
-  explicit Installation(const std::filesystem::path& folder)
-      : preferences_(folder / PreferenceStore::kFileName) {
-    log::SetEnabled(false);
-    ResetPlayStatics();
-    Application::ResetForTests();
-    GameDataManager::ResetStore(folder);
-    GameDataManager::settings.kdfIterations = 1;
-    AudioOutput::UseHeadless();
-    http_.Attach(engine_);
-    MainSceneOptions options;
-    options.switchLogOff = false;
-    options.preferences = &preferences_;
-    main_ = BuildMainScene(engine_, options);
-    GameDataManager::guide.roleTip = true;
-    Frame();
-  }
-  ~Installation() {
-    GameDataManager::SaveCacheToFile();
-    ResetPlayStatics();
-    log::SetEnabled(true);
-  }
-  Installation(const Installation&) = delete;
-  Installation& operator=(const Installation&) = delete;
-
-  UiManager& ui() const { return *main_.uiManager; }
-  GameControl& control() const { return *main_.gameControl; }
-  UiTestDriver& driver() { return driver_; }
-  std::string PlayerId() const { return GameDataManager::playerData.playerId.value_or(""); }
-
-  // One frame of 1/60 s of game time, a little real time for the server.
-  void Frame() {
-    RunFrames(engine_, clock_, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  }
-  // Frames until `done`; false when it never held (the server did not answer).
-  bool Await(const std::function<bool()>& done, int frames = 1200) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
-  bool Click(const std::string& path) { return driver_.Click(path); }
-  // Closes the newest plain tip.
-  bool CloseTip() {
-    Transform* root = ui().tipsRoot.Get();
-    if (!root || root->childCount() == 0) return false;
-    Transform* close = root->GetChild(root->childCount() - 1)->Find("Close");
-    Vector2 at;
-    if (!close || !driver_.ScreenCenter(close->gameObject(), at)) return false;
-    driver_.PointerDownAt(at);
-    driver_.PointerUpAt(at);
-    Frame();
-    return true;
-  }
-  std::string TextOf(const std::string& path) const {
-    GameObject* object = driver_.Find(path);
-    const Text* text = object ? object->GetComponent<Text>() : nullptr;
-    return text ? text->text() : "<missing " + path + ">";
-  }
-
- private:
-  PreferenceStore preferences_;
-  ManualClock clock_;
-  Engine engine_{clock_};
-  HeadlessInput backend_;
-  Input input_{engine_, backend_};
-  UiTestDriver driver_{engine_, clock_, backend_};
-  CurlHttpClient http_;
-  MainScene main_;
-};
 
 TEST(SharedLevelIntegrationTest, TwoInstallationsShareALevelThroughTheRealService) {
   ScopedTempFolder serviceData("leapgrid-service");
@@ -134,13 +37,7 @@ TEST(SharedLevelIntegrationTest, TwoInstallationsShareALevelThroughTheRealServic
     Installation a(folderA.path());
     makerId = a.PlayerId();
     makerName = GameDataManager::playerData.playerName.value_or("");
-    TileGrid grid(kMapWidth, kMapHeight);
-    for (int x = 0; x < kMapWidth; ++x) grid(x, 0) = 10;
-    grid(1, 1) = 20;
-    grid(6, 1) = 30;
-    MapData level;
-    level.mapTileDatas = grid;
-    level.title = "Run right";
+    const MapData level = RunRightLevel("Run right");
     NetLevelData net = level.MapDataToNetLevelData();
     net.Creator = makerName;
     net.CreatorId = makerId;

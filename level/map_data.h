@@ -38,6 +38,9 @@ class MapData {
   DateTime uploadTime;  // UTC
   DateTime modifyTime;  // UTC, last save in the editor
   std::shared_ptr<MapRecord> mapRecord;
+  // Plays and clears the level server counted ("PlayCount", "PassCount" of its answers).
+  int32_t playCount = 0;
+  int32_t passCount = 0;
 
   // The grid text of mapTileDatas.
   std::string MapTildDatasToStr() const;
@@ -58,6 +61,6 @@ class MapData {
 // JSON by field name. A mapRecord read from JSON is a new object; a null one
 // keeps the record the target had.
 LEAPGRID_JSON_FIELDS(MapData, "a level record", mapTileDatas, likeCount, dislikeCount, totalLike, creator, creatorId,
-                     levelId, title, creatTime, uploadTime, modifyTime, mapRecord)
+                     levelId, title, creatTime, uploadTime, modifyTime, mapRecord, playCount, passCount)
 
 }  // namespace leapgrid

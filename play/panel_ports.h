@@ -32,6 +32,8 @@ class CommentPanelPort {
  public:
   virtual ~CommentPanelPort() = default;
   virtual void Show(const std::string& levelId) = 0;
+  // While open, switches to the thread of `levelId` (the browser's selection).
+  virtual void Follow(const std::string& levelId) { (void)levelId; }
 };
 
 // The favourite lists panel (the browser for `Favorite` levels).

@@ -102,7 +102,10 @@ void UiManager::OnNetLevelButtonClick() {
 void UiManager::OnCreatorLevelButtonClick() {
   SelectSource(LevelType::Creator);
   ShowBrowser();
-  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) browser->RefreshPanel();
+  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) {
+    browser->RefreshPanel();
+    browser->RefreshCreatorLevels();
+  }
   if (!GameDataManager::guide.creatorTip) {
     ShowTips(GameTools::GetTranslation("每次修改完成后需手动上传"), {}, [] {
       GameDataManager::guide.creatorTip = true;

@@ -1,0 +1,72 @@
+#include "browse/find_level_panel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/shared/game_tools.h"
+#include "browse/choose_level_panel.h"
+#include "browse/level_answers.h"
+#include "level/map_data.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "play/game_control.h"
+#include "play/sim/map_generator.h"
+#include "server/server_request.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+namespace {
+
+ChooseLevelPanel* Browser() {
+  UiManager* ui = UiManager::Instance;
+  return ui ? ui->chooseLevelPanel.Get() : nullptr;
+}
+
+}  // namespace
+
+void FindLevelPanel::Start() {
+  ObjectHandle self = gameObject().handle();
+  if (Button* find = findButton.Get()) find->onClick.Add([self] {
+    if (GameObject* o = self.Get()) o->GetComponent<FindLevelPanel>()->OnFindButtonClick();
+  });
+  if (Button* back = backButton.Get()) back->onClick.Add([self] {
+    if (GameObject* o = self.Get()) o->GetComponent<FindLevelPanel>()->OnBackButtonClick();
+  });
+}
+
+void FindLevelPanel::OnFindButtonClick() {
+  const std::string text = input.Get() ? input->text() : std::string();
+  const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+  ServerRequest* server = ServerRequest::Instance;
+  if (blank || !server) return;
+  ObjectHandle self = gameObject().handle();
+  server->GetLevelById(text, ServerHandlers{[self](const std::string& json) {
+                                              std::shared_ptr<MapData> level = ReadLevel(json);
+                                              MapGenerator* generator = MapGenerator::Instance;
+                                              GameControl* control = GameControl::Instance;
+                                              ChooseLevelPanel* browser = Browser();
+                                              if (!level || !generator || !control || !browser) return;
+                                              generator->findMapData = level;
+                                              browser->ResetSelectedIndex();
+                                              control->levelType = LevelType::Find;
+                                              browser->ResetSelectedIndex();
+                                              browser->Activate();
+                                              if (GameObject* dialog = self.Get()) dialog->SetActive(false);
+                                            },
+                                            [](const std::string&) {
+                                              if (UiManager* ui = UiManager::Instance) {
+                                                ui->ShowTips(GameTools::GetTranslation(kNoDataTip));
+                                              }
+                                            },
+                                            {}});
+}
+
+void FindLevelPanel::OnBackButtonClick() {
+  if (GameControl* control = GameControl::Instance) control->levelType = LevelType::Net;
+  gameObject().SetActive(false);
+  if (ChooseLevelPanel* browser = Browser()) browser->Activate();
+}
+
+}  // namespace leapgrid

@@ -1,0 +1,31 @@
+// FindLevelPanel: the dialog that fetches one server level by its id and
+// shows it in the level browser as the `Find` source.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace leapgrid {
+
+class Button;
+class InputField;
+
+class FindLevelPanel : public Component {
+ public:
+  static constexpr const char* kNoDataTip = "没有数据";
+
+  Handle<InputField> input;
+  Handle<Button> findButton;
+  Handle<Button> backButton;
+
+  // Asks the server for the typed id; a found level replaces the browser's
+  // found level and the browser shows it. Nothing for a blank input.
+  void OnFindButtonClick();
+  // Back to the browser's random list, whatever it showed before.
+  void OnBackButtonClick();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace leapgrid
