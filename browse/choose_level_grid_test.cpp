@@ -20,7 +20,6 @@ class BrowserGridTest : public GameFlowTest {
     Browser().gameObject().SetActive(true);
     Frame();
   }
-  ChooseLevelPanel& Browser() const { return *ui->chooseLevelPanel.Get(); }
   GameObject* Item(const std::string& root, int i) const {
     return driver.Find(std::string(kPanel) + "/" + root + "/Item_" + std::to_string(i));
   }

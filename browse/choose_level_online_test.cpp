@@ -18,7 +18,6 @@ constexpr const char* kBrowser = "Canvas/ChooseLevelPanel/";
 
 class ChooseLevelOnlineTest : public OnlineFlowTest {
  protected:
-  ChooseLevelPanel& Browser() const { return *ui->chooseLevelPanel.Get(); }
   void Press(const std::string& path) { ASSERT_TRUE(Click(path)) << driver.lastFailure(); }
   void CloseTips() {
     while (TipCount() > 0 && AnswerTip("Close")) Frame();

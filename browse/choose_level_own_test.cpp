@@ -28,7 +28,6 @@ class OwnLevelsTest : public GameFlowTest {
     Browser().gameObject().SetActive(true);
     Frame();
   }
-  ChooseLevelPanel& Browser() const { return *ui->chooseLevelPanel.Get(); }
   std::vector<CreatorLevelData>& Own() const { return GameDataManager::creatorLevelDataList; }
   std::string TextOf(const std::string& path) const {
     GameObject* o = driver.Find(path);

@@ -29,6 +29,12 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 void ChooseLevelPanel::Awake() { BuildGrids(); }
 
+void ChooseLevelPanel::Show() { gameObject().SetActive(true); }
+
+void ChooseLevelPanel::Hide() { gameObject().SetActive(false); }
+
+bool ChooseLevelPanel::IsActive() const { return gameObject().activeInHierarchy(); }
+
 void ChooseLevelPanel::OnEnable() { Activate(); }
 
 void ChooseLevelPanel::Start() {

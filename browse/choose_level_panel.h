@@ -26,6 +26,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/transform.h"
+#include "play/panel_ports.h"
 
 namespace leapgrid {
 
@@ -34,7 +35,7 @@ class InputField;
 class MapData;
 class Text;
 
-class ChooseLevelPanel : public Component {
+class ChooseLevelPanel : public Component, public LevelBrowserPort {
  public:
   static constexpr const char* kLockedTip = "当前关卡未解锁";
   static constexpr const char* kRefreshRandomTip = "可以手动刷新随机关卡";
@@ -126,15 +127,19 @@ class ChooseLevelPanel : public Component {
   bool hasStart = false;
   bool hasInit = false;
 
+  // LevelBrowserPort.
+  void Show() override;
+  void Hide() override;
+  bool IsActive() const override;
   // Page 0, item 0.
-  void ResetSelectedIndex();
+  void ResetSelectedIndex() override;
   // Selects level `levelIndex` of the current source: its page and item.
-  void SetSelectedIndex(int32_t levelIndex);
+  void SetSelectedIndex(int32_t levelIndex) override;
   // Selects item `index` of the current page.
   void OnItemUiClick(int32_t index);
   // Recomputes the pages of the current source (only while shown).
-  void RefreshPanel();
-  void RefreshSelectedItemUI() { OnItemUiClick(selectedIndex); }
+  void RefreshPanel() override;
+  void RefreshSelectedItemUI() override { OnItemUiClick(selectedIndex); }
   // The like and dislike faces for a vote of 1, -1 or 0 (other values leave them).
   void ShowVote(int32_t vote);
   // The steps of every showing: the random list's first-visit tip, then the
@@ -144,8 +149,8 @@ class ChooseLevelPanel : public Component {
 
   // A level of `levelType` was won: mark it passed (a first pass of a
   // built-in level gives a coin) and unlock the next one.
-  void PassAndUnlockLevel(int32_t passedLevel, LevelType levelType);
-  void UnLockLevel(int32_t levelIndex, LevelType levelType);
+  void PassAndUnlockLevel(int32_t passedLevel, LevelType levelType) override;
+  void UnLockLevel(int32_t levelIndex, LevelType levelType) override;
 
   // Paging, wrapping at both ends.
   void OnLeftArrowClick();
@@ -184,7 +189,7 @@ class ChooseLevelPanel : public Component {
   // Uploads the selected own level once its maker cleared it.
   void OnUploadButtonClick();
   // The own list in step with the server: counts, changed marks, missing levels.
-  void RefreshCreatorLevels();
+  void RefreshCreatorLevels() override;
   void OnCommentButtonClick();
   void OnFindButtonClick();
   void OnRankButtonClick();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "browse/choose_level_panel.h"
+#include "browse/find_level_panel.h"
+#include "browse/find_level_panel_view.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefab_registry.h"
@@ -173,6 +175,8 @@ ChooseLevelPanel& BuildChooseLevelPanel(GameObject& canvas) {
 
   BuildTitlePanel(browser, panel);
   browser.SetActive(false);
+  // Over the browser, on the canvas.
+  panel.findLevelPanel = BuildFindLevelPanel(canvas, panel).gameObject().handle();
   return panel;
 }
 

@@ -8,7 +8,7 @@ class ChooseLevelPanelTest : public GameFlowTest {
  protected:
   void SetUp() override {
     BuildAndStart();
-    browser = ui->chooseLevelPanel.Get();
+    browser = &Browser();
     generator->defaultMapList.assign(20, Level(WinGrid(12)));
   }
   ChooseLevelPanel* browser = nullptr;

@@ -19,9 +19,11 @@ namespace leapgrid {
 
 namespace {
 
-ChooseLevelPanel* Browser() {
-  UiManager* ui = UiManager::Instance;
-  return ui ? ui->chooseLevelPanel.Get() : nullptr;
+// The browser the dialog belongs to, if the dialog and the browser still exist.
+ChooseLevelPanel* Browser(const ObjectHandle& dialog) {
+  GameObject* o = dialog.Get();
+  FindLevelPanel* panel = o ? o->GetComponent<FindLevelPanel>() : nullptr;
+  return panel ? panel->chooseLevelPanel.Get() : nullptr;
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void FindLevelPanel::OnFindButtonClick() {
                                               std::shared_ptr<MapData> level = ReadLevel(json);
                                               MapGenerator* generator = MapGenerator::Instance;
                                               GameControl* control = GameControl::Instance;
-                                              ChooseLevelPanel* browser = Browser();
+                                              ChooseLevelPanel* browser = Browser(self);
                                               if (!level || !generator || !control || !browser) return;
                                               generator->findMapData = level;
                                               browser->ResetSelectedIndex();
@@ -66,7 +68,7 @@ void FindLevelPanel::OnFindButtonClick() {
 void FindLevelPanel::OnBackButtonClick() {
   if (GameControl* control = GameControl::Instance) control->levelType = LevelType::Net;
   gameObject().SetActive(false);
-  if (ChooseLevelPanel* browser = Browser()) browser->Activate();
+  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) browser->Activate();
 }
 
 }  // namespace leapgrid

@@ -8,6 +8,7 @@
 namespace leapgrid {
 
 class Button;
+class ChooseLevelPanel;
 class InputField;
 
 class FindLevelPanel : public Component {
@@ -17,6 +18,8 @@ class FindLevelPanel : public Component {
   Handle<InputField> input;
   Handle<Button> findButton;
   Handle<Button> backButton;
+  // The browser that shows what was found.
+  Handle<ChooseLevelPanel> chooseLevelPanel;
 
   // Asks the server for the typed id; a found level replaces the browser's
   // found level and the browser shows it. Nothing for a blank input.

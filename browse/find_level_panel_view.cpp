@@ -1,5 +1,6 @@
 #include "browse/find_level_panel_view.h"
 
+#include "browse/choose_level_panel.h"
 #include "browse/find_level_panel.h"
 #include "ui/text_input.h"
 #include "platform/core/game_object.h"
@@ -9,11 +10,12 @@
 
 namespace leapgrid {
 
-FindLevelPanel& BuildFindLevelPanel(GameObject& canvas) {
+FindLevelPanel& BuildFindLevelPanel(GameObject& canvas, ChooseLevelPanel& browser) {
   using namespace ui_build;
   GameObject& root = Stretched(canvas, "FindLevelPanel");
   GameObject& box = ModalBox(root, {900.0f, 600.0f});
   FindLevelPanel& panel = root.AddComponent<FindLevelPanel>();
+  panel.chooseLevelPanel = &browser;
   LocalizedLabel(box, "Title", "查找关卡", {600.0f, 110.0f}, {0.0f, 200.0f}, kTitleFont);
   panel.input = &TextInput(box, "Input", {700.0f, 120.0f}, {0.0f, 30.0f}, "请输入关卡Id");
   panel.findButton = &TextButton(box, "FindButton", "查找", {260.0f, 120.0f}, {-170.0f, -170.0f});

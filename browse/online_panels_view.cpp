@@ -7,9 +7,6 @@
 #include "browse/collection_panel.h"
 #include "browse/collection_panels_view.h"
 #include "browse/favorite_panels_view.h"
-#include "browse/choose_level_panel.h"
-#include "browse/find_level_panel.h"
-#include "browse/find_level_panel_view.h"
 #include "cloud/leaderboard_panel.h"
 #include "cloud/leaderboard_panel_view.h"
 #include "platform/core/game_object.h"
@@ -22,9 +19,6 @@ void BuildOnlinePanels(GameObject& canvas, UiManager& ui) {
   ui.addLevelToFavoritePanel = &BuildAddLevelToFavoritePanel(canvas);
   ui.collectionPanel = &BuildCollectionPanel(canvas);
   ui.commentPanel = &BuildCommentPanel(canvas);
-  if (ChooseLevelPanel* browser = ui.chooseLevelPanel.Get()) {
-    browser->findLevelPanel = BuildFindLevelPanel(canvas).gameObject().handle();
-  }
   ui.leaderboardPanel = BuildLeaderboardPanel(canvas).gameObject().handle();
 }
 

@@ -1,6 +1,6 @@
 // Builds the panels that work on the level server's levels onto the main
 // canvas and plugs them into the UI manager: favourites, collections,
-// comments, the leaderboard and the browser's find dialog (after the browser).
+// comments and the leaderboard.
 #pragma once
 
 namespace leapgrid {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/shared/game_tools.h"
-#include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
@@ -260,7 +259,7 @@ void CreatMapPanel::OnPlayButtonClick() {
   control->levelType = LevelType::Creator;
   generator->mapIndex = creatorLevelIndex;
   if (UiManager* ui = UiManager::Instance) {
-    if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->SetSelectedIndex(creatorLevelIndex);
+    ui->chooseLevelPanel->SetSelectedIndex(creatorLevelIndex);
   }
   control->GameStart();
   if (UiManager* ui = UiManager::Instance) ui->scenePanel->Show();

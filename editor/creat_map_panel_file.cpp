@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/shared/game_tools.h"
-#include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
 #include "editor/creat_map_panel.h"
 #include "level/compress_string.h"
@@ -13,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/tilemap/tilemap.h"
+#include "play/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -95,7 +95,7 @@ void CreatMapPanel::Close() {
   isPainting_ = false;
   gameObject().SetActive(false);
   if (UiManager* ui = UiManager::Instance) {
-    if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->gameObject().SetActive(true);
+    ui->chooseLevelPanel->Show();
   }
   if (MapGenerator* generator = mapGenerator.Get()) generator->ClearMap();
 }

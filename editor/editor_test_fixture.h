@@ -34,7 +34,7 @@ class EditorTest : public GameFlowTest {
   }
   // Opens the editor on own level `index`, as the browser's edit button does.
   void OpenEditor(int32_t index = 0) {
-    if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->gameObject().SetActive(false);
+    ui->chooseLevelPanel->Hide();
     CreatMapPanel::creatorLevelIndex = index;
     ui->creatMapPanel.Get()->SetActive(true);
     Frame();
@@ -45,8 +45,7 @@ class EditorTest : public GameFlowTest {
   }
   bool EditorShown() const { return IsActive(ui->creatMapPanel); }
   bool BrowserShown() const {
-    ChooseLevelPanel* browser = ui->chooseLevelPanel.Get();
-    return browser && browser->gameObject().activeInHierarchy();
+    return ui->chooseLevelPanel->IsActive();
   }
 
   // The screen point of the centre of cell (x, y) on the paint area.

@@ -43,7 +43,7 @@ class AdPolicyPort;
 class BackendPort;
 class Camera;
 class CanvasScaler;
-class ChooseLevelPanel;
+class LevelBrowserPort;
 class LevelServerPort;
 class MapData;
 class MapGenerator;
@@ -198,7 +198,7 @@ class GameControl : public GameControlBase<GameControl> {
   void GoToNextLevel(bool isShowGameEndLike);
   // Records a server level as passed, with its coin, once.
   void PassServerLevel(const std::optional<std::string>& levelId);
-  ChooseLevelPanel* Browser() const;
+  LevelBrowserPort& Browser() const;
   void RemoveLevelGuide();
   void CountWin();
   // Death bookkeeping in replay mode.

@@ -91,7 +91,7 @@ TEST_F(GameControlFirstRunTest, SourceButtonsOpenOnceTheBuiltInLevelsWereOpened)
   ASSERT_TRUE(Click("Canvas/StartPanel/StartPanelDefault/DefaultLevelButton")) << driver.lastFailure();
   EXPECT_TRUE(GameDataManager::guide.firstLevel);
   EXPECT_EQ(control->levelType, LevelType::Default);
-  EXPECT_TRUE(ui->chooseLevelPanel->gameObject().activeSelf());
+  EXPECT_TRUE(ui->chooseLevelPanel->IsActive());
   EXPECT_FALSE(IsActive(ui->startPanel));
   EXPECT_TRUE(ui->netLevelButton->interactable());
   EXPECT_TRUE(ui->creatorLevelButton->interactable());

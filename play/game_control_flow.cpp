@@ -13,7 +13,6 @@
 #include "platform/core/scene.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/ui/button.h"
-#include "browse/choose_level_panel.h"
 #include "play/game_control.h"
 #include "play/level_name.h"
 #include "play/level_server_port.h"
@@ -144,15 +143,14 @@ void GameControl::SkipToNextMap() {
   MapGenerator* generator = mapGenerator.Get();
   UiManager* ui = UiManager::Instance;
   if (!generator || !ui) return;
-  ChooseLevelPanel* browser = ui->chooseLevelPanel.Get();
-  if (levelType == LevelType::Default && browser) browser->UnLockLevel(generator->mapIndex + 1, LevelType::Default);
+  if (levelType == LevelType::Default) ui->chooseLevelPanel->UnLockLevel(generator->mapIndex + 1, LevelType::Default);
   ui->ShowLoadingPanel([this] { GameStart(); }, false);
   const int32_t next = NextMap(generator->mapIndex);
   if (next == generator->mapIndex) {
     OnLevelBackButtonClick();
   } else {
     generator->mapIndex = next;
-    if (browser) browser->SetSelectedIndex(next);
+    ui->chooseLevelPanel->SetSelectedIndex(next);
   }
 }
 
@@ -193,8 +191,8 @@ void GameControl::OnLevelBackButtonClick() {
       ui->chooseFavoritePanel->Show();
     } else if (levelType == LevelType::Collection) {
       ui->collectionPanel->Show();
-    } else if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) {
-      browser->gameObject().SetActive(true);
+    } else {
+      ui->chooseLevelPanel->Show();
     }
     ui->CloseLoadingPanel();
   }

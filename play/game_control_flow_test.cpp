@@ -126,7 +126,7 @@ TEST_F(GameControlFlowTest, DeathWithoutLivesDeclinedLeadsBackToTheBrowser) {
   ASSERT_TRUE(AnswerTip("Close")) << driver.lastFailure();
   Frame();
   EXPECT_TRUE(control->isGameEnd);
-  EXPECT_TRUE(ui->chooseLevelPanel->gameObject().activeSelf());
+  EXPECT_TRUE(ui->chooseLevelPanel->IsActive());
   EXPECT_EQ(player(), nullptr) << "the map is cleared";
   EXPECT_FALSE(GameTools::IsPause());
   EXPECT_FALSE(ui->IsStopTouch());
@@ -159,7 +159,7 @@ TEST_F(GameControlFlowTest, BackButtonLeavesTheLevel) {
   ASSERT_TRUE(Click("Canvas/LevelPanel/DefalutLevelBackButton")) << driver.lastFailure();
   EXPECT_TRUE(control->isGameEnd);
   EXPECT_FALSE(GameTools::IsPause());
-  EXPECT_TRUE(ui->chooseLevelPanel->gameObject().activeSelf());
+  EXPECT_TRUE(ui->chooseLevelPanel->IsActive());
   Frame();
   EXPECT_EQ(player(), nullptr);
 }
@@ -173,7 +173,7 @@ TEST_F(GameControlFlowTest, UnknownTileKindReturnsToTheBrowser) {
   Frame();
   EXPECT_TRUE(control->isGameEnd);
   EXPECT_FALSE(GameTools::IsPause());
-  EXPECT_TRUE(ui->chooseLevelPanel->gameObject().activeSelf());
+  EXPECT_TRUE(ui->chooseLevelPanel->IsActive());
   EXPECT_EQ(TopTipText(), "当前地图包含新道具");
 }
 

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "app/shared/game_tools.h"
-#include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
 #include "platform/base/log.h"
 #include "play/game_control.h"
 #include "play/level_name.h"
 #include "play/level_server_port.h"
+#include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
 #include "ui/ui_manager.h"
@@ -163,18 +163,14 @@ void GameControl::PassServerLevel(const std::optional<std::string>& levelId) {
                                                      }});
 }
 
-ChooseLevelPanel* GameControl::Browser() const {
+LevelBrowserPort& GameControl::Browser() const {
   UiManager* ui = UiManager::Instance;
-  return ui ? ui->chooseLevelPanel.Get() : nullptr;
+  return ui ? *ui->chooseLevelPanel : NullLevelBrowser::Shared();
 }
 
 void GameControl::WinDefault() {
   const int32_t index = mapGenerator->mapIndex;
-  if (ChooseLevelPanel* browser = Browser()) {
-    browser->PassAndUnlockLevel(index, LevelType::Default);
-  } else {
-    log::Error("Win: no level browser to record the pass");
-  }
+  Browser().PassAndUnlockLevel(index, LevelType::Default);
   CountWin();
   GoToNextLevel(false);
 }
@@ -182,7 +178,7 @@ void GameControl::WinDefault() {
 void GameControl::WinServerList() {
   MapGenerator& generator = *mapGenerator;
   PassServerLevel(generator.mapData->levelId);
-  if (ChooseLevelPanel* browser = Browser()) browser->PassAndUnlockLevel(generator.mapIndex, levelType);
+  Browser().PassAndUnlockLevel(generator.mapIndex, levelType);
   CountWin();
   if (levelType == LevelType::Net) {
     GoToNextLevel(true);
@@ -251,7 +247,7 @@ void GameControl::GoToNextLevel(bool isShowGameEndLike) {
     }
   } else {
     generator.mapIndex = next;
-    if (ChooseLevelPanel* browser = Browser()) browser->SetSelectedIndex(next);
+    Browser().SetSelectedIndex(next);
     if (ui) {
       ui->ShowLoadingPanel([this, self] {
         if (self.Get()) GameStart();

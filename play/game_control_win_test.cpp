@@ -12,7 +12,7 @@ class GameControlWinTest : public GameFlowTest {
   }
   // The cover has grown (0.8 s) and what it leads to has run.
   void WaitForCover() { Seconds(0.9); }
-  bool InBrowser() const { return control->isGameEnd && ui->chooseLevelPanel->gameObject().activeSelf(); }
+  bool InBrowser() const { return control->isGameEnd && ui->chooseLevelPanel->IsActive(); }
 };
 
 TEST_F(GameControlWinTest, BuiltInLevelPassesUnlocksPaysOnceAndGoesOn) {
@@ -29,7 +29,7 @@ TEST_F(GameControlWinTest, BuiltInLevelPassesUnlocksPaysOnceAndGoesOn) {
   EXPECT_TRUE(GameDataManager::defalutLevelDataDic[1].isUnLock);
   EXPECT_EQ(GameDataManager::playerData.winCount, 1);
   EXPECT_EQ(generator->mapIndex, 1);
-  EXPECT_EQ(ui->chooseLevelPanel->selectedIndex, 1);
+  EXPECT_EQ(Browser().selectedIndex, 1);
   ASSERT_NE(server.Last("set_player_passed_level_count"), nullptr);
   EXPECT_EQ(server.Last("set_player_passed_level_count")->argument, "1");
   EXPECT_EQ(control->passedLevelCount, 1);

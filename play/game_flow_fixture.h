@@ -175,6 +175,7 @@ class GameFlowTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
   bool Click(const std::string& path) { return driver.Click(path); }
+  ChooseLevelPanel& Browser() const { return *driver.Find("Canvas/ChooseLevelPanel")->GetComponent<ChooseLevelPanel>(); }
   // The text of the newest tip on screen, or empty.
   std::string TopTipText() const {
     Transform* root = ui->tipsRoot.Get();
@@ -234,7 +235,7 @@ class GameFlowTest : public ::testing::Test {
   void StartLevel(LevelType type, int32_t index = 0) {
     // Where the browser would be: the start screen is already closed.
     if (GameObject* start = ui->startPanel.Get()) start->SetActive(false);
-    if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->gameObject().SetActive(false);
+    ui->chooseLevelPanel->Hide();
     // So are the panels an earlier level led back to (favourites, collections).
     for (const char* panel : {"Canvas/ChooseFavoritePanel", "Canvas/CollectionPanel"}) {
       if (GameObject* shown = driver.Find(panel)) shown->SetActive(false);

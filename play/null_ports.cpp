@@ -90,6 +90,16 @@ NullScenePanel& NullScenePanel::Shared() {
   return panel;
 }
 
+void NullLevelBrowser::PassAndUnlockLevel(int32_t passedLevel, LevelType levelType) {
+  (void)levelType;
+  log::Error(fmt::format("No level browser: the pass of level {} is not recorded", passedLevel));
+}
+
+NullLevelBrowser& NullLevelBrowser::Shared() {
+  static NullLevelBrowser browser;
+  return browser;
+}
+
 NullFavoritePanel& NullFavoritePanel::Shared() {
   static NullFavoritePanel panel;
   return panel;

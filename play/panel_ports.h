@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "level/tile_type.h"
+
 namespace leapgrid {
 
 // The in-level panel (pause, tutorial and skip buttons while a level runs).
@@ -18,6 +20,28 @@ class ScenePanelPort {
   virtual void Hide() = 0;
   // Brings the panel in step with the level just started.
   virtual void RefreshPanel() = 0;
+};
+
+// The level browser (built-in, random, own, ranked and found levels), as
+// game control, the editor and the UI manager drive it.
+class LevelBrowserPort {
+ public:
+  virtual ~LevelBrowserPort() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsActive() const = 0;
+  // Page 0, item 0 (around a change of the level source).
+  virtual void ResetSelectedIndex() = 0;
+  // Selects level `levelIndex` of the current source.
+  virtual void SetSelectedIndex(int32_t levelIndex) = 0;
+  virtual void RefreshPanel() = 0;
+  // Redraws the selected item (after a vote).
+  virtual void RefreshSelectedItemUI() = 0;
+  // Brings the own levels in step with the level server.
+  virtual void RefreshCreatorLevels() = 0;
+  // A level of `levelType` was won: marks it passed and unlocks the next one.
+  virtual void PassAndUnlockLevel(int32_t passedLevel, LevelType levelType) = 0;
+  virtual void UnLockLevel(int32_t levelIndex, LevelType levelType) = 0;
 };
 
 // The dialog that adds a server level to one of the favourite lists.
@@ -76,6 +100,25 @@ class NullScenePanel final : public ScenePanelPort {
   void Hide() override {}
   void RefreshPanel() override {}
   static NullScenePanel& Shared();
+};
+
+class NullLevelBrowser final : public LevelBrowserPort {
+ public:
+  void Show() override {}
+  void Hide() override {}
+  bool IsActive() const override { return false; }
+  void ResetSelectedIndex() override {}
+  void SetSelectedIndex(int32_t levelIndex) override { (void)levelIndex; }
+  void RefreshPanel() override {}
+  void RefreshSelectedItemUI() override {}
+  void RefreshCreatorLevels() override {}
+  // Logs that the pass is not recorded.
+  void PassAndUnlockLevel(int32_t passedLevel, LevelType levelType) override;
+  void UnLockLevel(int32_t levelIndex, LevelType levelType) override {
+    (void)levelIndex;
+    (void)levelType;
+  }
+  static NullLevelBrowser& Shared();
 };
 
 class NullFavoritePanel final : public FavoritePanelPort {

@@ -162,8 +162,9 @@ struct Builder {
     BuildStartScreen(canvasObject, ui);
     BuildTopBar(canvasObject, ui);
 
-    ui.chooseLevelPanel = &BuildChooseLevelPanel(canvasObject);
-    Music(ui.chooseLevelPanel->gameObject(), "Bgm");
+    ChooseLevelPanel& browser = BuildChooseLevelPanel(canvasObject);
+    ui.chooseLevelPanel = &browser;
+    Music(browser.gameObject(), "Bgm");
 
     ui.gameSettingPanel = &BuildSettingsPanel(canvasObject, options.preferences);
     ui.shopPanel = BuildShopPanel(canvasObject).handle();

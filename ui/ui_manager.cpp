@@ -2,7 +2,6 @@
 #include "ui/ui_manager.h"
 
 #include "app/shared/game_tools.h"
-#include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -37,7 +36,7 @@ void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
 }  // namespace
 
 UiManager::UiManager()
-    : commentPanel(&ComingSoonCommentPanel::Shared()), gameSettingPanel(&NullSettingsPanel::Shared()),
+    : chooseLevelPanel(&NullLevelBrowser::Shared()), commentPanel(&ComingSoonCommentPanel::Shared()), gameSettingPanel(&NullSettingsPanel::Shared()),
       addLevelToFavoritePanel(&ComingSoonAddToFavoritePanel::Shared()),
       chooseFavoritePanel(&NullFavoritePanel::Shared()), collectionPanel(&ComingSoonCollectionPanel::Shared()),
       accountPanel(&NullAccountPanel::Shared()),
@@ -73,15 +72,14 @@ void UiManager::ChangeTitle() {
 }
 
 void UiManager::SelectSource(LevelType levelType) {
-  ChooseLevelPanel* browser = chooseLevelPanel.Get();
-  if (browser) browser->ResetSelectedIndex();
+  chooseLevelPanel->ResetSelectedIndex();
   if (GameControl* control = GameControl::Instance) control->levelType = levelType;
-  if (browser) browser->ResetSelectedIndex();
+  chooseLevelPanel->ResetSelectedIndex();
 }
 
 void UiManager::ShowBrowser() {
   SetActive(startPanel, false);
-  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) browser->gameObject().SetActive(true);
+  chooseLevelPanel->Show();
 }
 
 void UiManager::OnDefaultLevelButtonClick() {
@@ -102,10 +100,8 @@ void UiManager::OnNetLevelButtonClick() {
 void UiManager::OnCreatorLevelButtonClick() {
   SelectSource(LevelType::Creator);
   ShowBrowser();
-  if (ChooseLevelPanel* browser = chooseLevelPanel.Get()) {
-    browser->RefreshPanel();
-    browser->RefreshCreatorLevels();
-  }
+  chooseLevelPanel->RefreshPanel();
+  chooseLevelPanel->RefreshCreatorLevels();
   if (!GameDataManager::guide.creatorTip) {
     ShowTips(GameTools::GetTranslation("每次修改完成后需手动上传"), {}, [] {
       GameDataManager::guide.creatorTip = true;

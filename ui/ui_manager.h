@@ -30,10 +30,10 @@ class Animator;
 class BackendPort;
 class Button;
 class Canvas;
-class ChooseLevelPanel;
 class CollectionPanelPort;
 class CommentPanelPort;
 class FavoritePanelPort;
+class LevelBrowserPort;
 class LevelServerPort;
 class ScenePanelPort;
 class SettingsPanelPort;
@@ -59,7 +59,7 @@ class UiManager : public UiManagerBase<UiManager> {
   // Coins and lives bar of the start screen.
   ObjectHandle playerTopData;
   Handle<Canvas> canvasRoot;
-  Handle<ChooseLevelPanel> chooseLevelPanel;
+  LevelBrowserPort* chooseLevelPanel;
   ObjectHandle creatMapPanel;
   CommentPanelPort* commentPanel;
   ObjectHandle adsCountDownPanel;

@@ -3,7 +3,6 @@
 
 #include "app/shared/game_tools.h"
 #include "audio/sound_manager.h"
-#include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
 #include "platform/base/log.h"
@@ -201,8 +200,7 @@ void UiManager::Vote(int32_t direction) {
                          GameDataManager::SaveLikeDic();
                          log::Info(fmt::format("{} LevelId: {} Success", name, id));
                          if (!self.Get()) return;
-                         ChooseLevelPanel* browser = chooseLevelPanel.Get();
-                         if (browser && browser->gameObject().activeInHierarchy()) browser->RefreshSelectedItemUI();
+                         if (chooseLevelPanel->IsActive()) chooseLevelPanel->RefreshSelectedItemUI();
                          if (like && collectionPanel->IsActive()) collectionPanel->RefreshSelectedLevelItemUI();
                        },
                        [id, name](const std::string&) { log::Info(fmt::format("{} LevelId: {} Failure", name, id)); },
