@@ -109,7 +109,9 @@ TEST(SharedLevelIntegrationTest, TwoInstallationsShareALevelThroughTheRealServic
     auto& ranking = *board.GetComponent<LeaderboardPanel>();
     ASSERT_TRUE(a.Await([&] { return !ranking.playerScoreList.empty(); }));
     EXPECT_EQ(ranking.playerScoreList[0].PassedLevelCount, 1) << "B's clear counts in the player ranking";
-    ASSERT_TRUE(a.Click("Canvas/LeaderboardPanel/Box/RightTypeArrow"));
+    // The board's own score requests hold the touch lock for a while: press once it is free.
+    ASSERT_TRUE(a.Await([&] { return !a.ui().IsStopTouch(); }));
+    ASSERT_TRUE(a.Click("Canvas/LeaderboardPanel/Box/RightTypeArrow")) << a.driver().lastFailure();
     ASSERT_TRUE(a.Await([&] { return !ranking.creatorScoreList.empty(); }));
     EXPECT_EQ(ranking.creatorScoreList[0].CreatorId, makerId);
     EXPECT_EQ(ranking.creatorScoreList[0].TotalLike, 1);
