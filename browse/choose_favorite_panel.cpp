@@ -65,33 +65,16 @@ std::vector<int32_t> ChooseFavoritePanel::ImportIds(const std::string& text) {
 
 void ChooseFavoritePanel::Show() { gameObject().SetActive(true); }
 
-void ChooseFavoritePanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  const auto on = [self](const Handle<Button>& button, std::function<void(ChooseFavoritePanel&)> action) {
-    if (Button* b = button.Get()) b->onClick.Add([self, action] {
-      if (GameObject* o = self.Get()) action(*o->GetComponent<ChooseFavoritePanel>());
-    });
-  };
-  for (size_t i = 0; i < favoriteButtons.size(); ++i) {
-    on(favoriteButtons[i], [i](ChooseFavoritePanel& p) { p.OnFavoriteButtonClick(static_cast<int32_t>(i)); });
-  }
-  for (size_t i = 0; i < levelButtons.size(); ++i) {
-    on(levelButtons[i], [i](ChooseFavoritePanel& p) { p.OnLevelButtonClick(static_cast<int32_t>(i)); });
-  }
-  on(favoriteEnterButton, [](ChooseFavoritePanel& p) { p.OnFavoriteEnterButtonClick(); });
-  on(levelEnterButton, [](ChooseFavoritePanel& p) { p.OnLevelEnterButtonClick(); });
-  on(favoriteDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteDeleteButtonClick(); });
-  on(favoriteLevelDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteLevelDeleteButtonClick(); });
-  on(favoriteRenameConfirmButton, [](ChooseFavoritePanel& p) { p.OnFavoriteRenameConfirmButtonClick(); });
-  on(favoriteAddLevelConfirmButton, [](ChooseFavoritePanel& p) { p.OnFavoriteAddLevelConfirmButtonClick(); });
-  on(copyButton, [](ChooseFavoritePanel& p) { p.OnCopyButtonClick(); });
-  on(pasteButton, [](ChooseFavoritePanel& p) { p.OnPasteButtonClick(); });
-  on(favoriteLeftArrow, [](ChooseFavoritePanel& p) { p.OnFavoriteArrow(-1); });
-  on(favoriteRightArrow, [](ChooseFavoritePanel& p) { p.OnFavoriteArrow(1); });
-  on(levelLeftArrow, [](ChooseFavoritePanel& p) { p.OnLevelArrow(-1); });
-  on(levelRightArrow, [](ChooseFavoritePanel& p) { p.OnLevelArrow(1); });
-  on(creatNewFavoriteButton, [](ChooseFavoritePanel& p) { p.OnCreatNewFavoriteButtonClick(); });
-  on(backButton, [](ChooseFavoritePanel& p) { p.OnBackButtonClick(); });
+void ChooseFavoritePanel::WireOwnButtons() {
+  Wire<ChooseFavoritePanel>(favoriteDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteDeleteButtonClick(); });
+  Wire<ChooseFavoritePanel>(favoriteLevelDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteLevelDeleteButtonClick(); });
+  Wire<ChooseFavoritePanel>(favoriteRenameConfirmButton,
+                            [](ChooseFavoritePanel& p) { p.OnFavoriteRenameConfirmButtonClick(); });
+  Wire<ChooseFavoritePanel>(favoriteAddLevelConfirmButton,
+                            [](ChooseFavoritePanel& p) { p.OnFavoriteAddLevelConfirmButtonClick(); });
+  Wire<ChooseFavoritePanel>(copyButton, [](ChooseFavoritePanel& p) { p.OnCopyButtonClick(); });
+  Wire<ChooseFavoritePanel>(pasteButton, [](ChooseFavoritePanel& p) { p.OnPasteButtonClick(); });
+  Wire<ChooseFavoritePanel>(creatNewFavoriteButton, [](ChooseFavoritePanel& p) { p.OnCreatNewFavoriteButtonClick(); });
 }
 
 void ChooseFavoritePanel::OnEnable() {
@@ -102,97 +85,58 @@ void ChooseFavoritePanel::OnEnable() {
 
 void ChooseFavoritePanel::OnDisable() { GameDataManager::SaveFavoriteLevels(); }
 
-FavoriteLevel* ChooseFavoritePanel::SelectedList() {
+FavoriteLevel* ChooseFavoritePanel::SelectedList() const {
   auto& lists = GameDataManager::favoriteLevels;
   const int32_t at = FavoriteDataIndex();
   return at >= 0 && at < static_cast<int32_t>(lists.size()) ? &lists[static_cast<size_t>(at)] : nullptr;
 }
 
-bool ChooseFavoritePanel::ViewingDetail() const {
-  const GameObject* detail = detailPanel.Get();
-  return detail && detail->activeSelf();
+ListDetailPanel::GroupView ChooseFavoritePanel::Groups() {
+  return {favoriteIndex,   favoritePage,        maxFavoriteButtonCount, favoriteButtons,
+          favoriteEnterButton, favoriteLeftArrow, favoriteRightArrow};
+}
+
+size_t ChooseFavoritePanel::GroupCount() const { return GameDataManager::favoriteLevels.size(); }
+
+size_t ChooseFavoritePanel::LevelCount() const {
+  const FavoriteLevel* list = SelectedList();
+  return list ? list->levelIds.size() : 0;
 }
 
 void ChooseFavoritePanel::RefreshPanel() {
   const auto& lists = GameDataManager::favoriteLevels;
-  const int32_t lastListPage = LastPage(lists.size(), maxFavoriteButtonCount);
-  SetInteractable(favoriteLeftArrow, lastListPage > 0);
-  SetInteractable(favoriteRightArrow, lastListPage > 0);
+  const std::string countTerm = GameTools::GetTranslation(kCountTerm);
+  const int32_t lastListPage = DrawPage(favoriteButtons, favoritePage, maxFavoriteButtonCount, lists.size(),
+                                        favoriteLeftArrow, favoriteRightArrow, [&](Button& button, size_t at) {
+                                          SetChildText(&button, "Title", lists[at].title.value_or(""));
+                                          SetChildText(&button, "Count",
+                                                       fmt::format("{}:{}", countTerm, lists[at].levelIds.size()));
+                                        });
   if (Text* title = favoriteTitle.Get()) {
     title->SetText(fmt::format("{} {}/{}", GameTools::GetTranslation(kListTerm), favoritePage + 1, lastListPage + 1));
-  }
-  const std::string countTerm = GameTools::GetTranslation(kCountTerm);
-  for (size_t i = 0; i < favoriteButtons.size(); ++i) {
-    const size_t at = i + static_cast<size_t>(favoritePage * maxFavoriteButtonCount);
-    Button* button = favoriteButtons[i].Get();
-    ShowAt(button, at < lists.size());
-    if (at >= lists.size()) continue;
-    SetChildText(button, "Title", lists[at].title.value_or(""));
-    SetChildText(button, "Count", fmt::format("{}:{}", countTerm, lists[at].levelIds.size()));
   }
 
   if (!ViewingDetail()) return;
   const FavoriteLevel* list = SelectedList();
-  const size_t count = list ? list->levelIds.size() : 0;
-  const int32_t lastLevelPage = LastPage(count, maxLevelButtonCount);
-  SetInteractable(levelLeftArrow, lastLevelPage > 0);
-  SetInteractable(levelRightArrow, lastLevelPage > 0);
+  const int32_t lastLevelPage =
+      DrawPage(levelButtons, levelPage, maxLevelButtonCount, LevelCount(), levelLeftArrow, levelRightArrow,
+               [&](Button& button, size_t at) { SetChildText(&button, "Id", fmt::format("ID:{}", list->levelIds[at])); });
   if (Text* title = levelTitle.Get()) {
     title->SetText(fmt::format("{} {}/{}", list ? list->title.value_or("") : "", levelPage + 1, lastLevelPage + 1));
-  }
-  for (size_t i = 0; i < levelButtons.size(); ++i) {
-    const size_t at = i + static_cast<size_t>(levelPage * maxLevelButtonCount);
-    Button* button = levelButtons[i].Get();
-    ShowAt(button, at < count);
-    if (at < count) SetChildText(button, "Id", fmt::format("ID:{}", list->levelIds[at]));
   }
 }
 
 void ChooseFavoritePanel::OnFavoriteButtonClick(int32_t index) {
-  favoriteIndex = index;
-  SetFaces(favoriteButtons, index, normalSprite, selectedSprite);
+  SelectButton(favoriteButtons, favoriteIndex, index);
   SetInteractable(favoriteDeleteButton, FavoriteDataIndex() != 0);
 }
 
 void ChooseFavoritePanel::OnLevelButtonClick(int32_t index) {
-  levelIndex = index;
-  SetFaces(levelButtons, index, normalSprite, selectedSprite);
+  SelectButton(levelButtons, levelIndex, index);
   const FavoriteLevel* list = SelectedList();
   const bool any = list && !list->levelIds.empty();
   SetInteractable(favoriteLevelDeleteButton, any);
   SetInteractable(levelEnterButton, any);
-}
-
-void ChooseFavoritePanel::OnFavoriteEnterButtonClick() {
-  ShowDetailView(defaultPanel, detailPanel, true);
-  levelIndex = levelPage = 0;
-  RefreshPanel();
-  OnLevelButtonClick(0);
-}
-
-void ChooseFavoritePanel::OnBackButtonClick() {
-  if (ViewingDetail()) {
-    ShowDetailView(defaultPanel, detailPanel, false);
-    RefreshPanel();
-    OnFavoriteButtonClick(favoriteIndex);
-    return;
-  }
-  BackToStartScreen(gameObject());
-}
-
-void ChooseFavoritePanel::OnFavoriteArrow(int32_t step) {
-  favoritePage = Step(favoritePage, step, LastPage(GameDataManager::favoriteLevels.size(), maxFavoriteButtonCount));
-  favoriteIndex = 0;
-  RefreshPanel();
-  OnFavoriteButtonClick(0);
-}
-
-void ChooseFavoritePanel::OnLevelArrow(int32_t step) {
-  const FavoriteLevel* list = SelectedList();
-  levelPage = Step(levelPage, step, LastPage(list ? list->levelIds.size() : 0, maxLevelButtonCount));
-  levelIndex = 0;
-  RefreshPanel();
-  OnLevelButtonClick(0);
 }
 
 void ChooseFavoritePanel::OnCreatNewFavoriteButtonClick() {
@@ -218,8 +162,7 @@ void ChooseFavoritePanel::OnFavoriteRenameConfirmButtonClick() {
 void ChooseFavoritePanel::OnFavoriteDeleteButtonClick() {
   ObjectHandle self = gameObject().handle();
   Ask(kDeleteListQuestion, [self] {
-    GameObject* o = self.Get();
-    ChooseFavoritePanel* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+    ChooseFavoritePanel* p = Again<ChooseFavoritePanel>(self);
     if (!p) return;
     auto& lists = GameDataManager::favoriteLevels;
     const int32_t at = p->FavoriteDataIndex();
@@ -246,8 +189,7 @@ void ChooseFavoritePanel::OnFavoriteAddLevelConfirmButtonClick() {
   const int32_t listAt = FavoriteDataIndex();
   server->GetLevelById(std::to_string(id), ServerHandlers{[self, id, listAt](const std::string& json) {
                                                             auto level = ReadLevel(json);
-                                                            GameObject* o = self.Get();
-                                                            auto* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+                                                            auto* p = Again<ChooseFavoritePanel>(self);
                                                             auto& lists = GameDataManager::favoriteLevels;
                                                             if (!level) {
                                                               Tip(kFetchFailedTip);
@@ -271,8 +213,7 @@ void ChooseFavoritePanel::OnFavoriteAddLevelConfirmButtonClick() {
 void ChooseFavoritePanel::OnFavoriteLevelDeleteButtonClick() {
   ObjectHandle self = gameObject().handle();
   Ask(kDeleteLevelQuestion, [self] {
-    GameObject* o = self.Get();
-    ChooseFavoritePanel* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+    ChooseFavoritePanel* p = Again<ChooseFavoritePanel>(self);
     FavoriteLevel* list = p ? p->SelectedList() : nullptr;
     if (!list) return;
     const int32_t at = p->LevelDataIndex();
@@ -301,8 +242,7 @@ void ChooseFavoritePanel::OnPasteButtonClick() {
   }
   ObjectHandle self = gameObject().handle();
   Ask(kPasteQuestion, [self, text] {
-    GameObject* o = self.Get();
-    ChooseFavoritePanel* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+    ChooseFavoritePanel* p = Again<ChooseFavoritePanel>(self);
     FavoriteLevel* list = p ? p->SelectedList() : nullptr;
     if (!list) return;
     std::vector<int32_t> ids;
@@ -327,8 +267,7 @@ void ChooseFavoritePanel::OnLevelEnterButtonClick() {
   ObjectHandle self = gameObject().handle();
   control->CheckPlayerHealth(
       [self] {
-        GameObject* o = self.Get();
-        ChooseFavoritePanel* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+        ChooseFavoritePanel* p = Again<ChooseFavoritePanel>(self);
         const FavoriteLevel* list = p ? p->SelectedList() : nullptr;
         const int32_t at = p ? p->LevelDataIndex() : -1;
         if (!list || at < 0 || at >= static_cast<int32_t>(list->levelIds.size())) return;
@@ -345,8 +284,7 @@ void ChooseFavoritePanel::OnLevelEnterButtonClick() {
                                                                     Tip(kFetchFailedTip);
                                                                     return;
                                                                   }
-                                                                  GameObject* again = self.Get();
-                                                                  auto* panel = again ? again->GetComponent<ChooseFavoritePanel>() : nullptr;
+                                                                  auto* panel = Again<ChooseFavoritePanel>(self);
                                                                   if (!panel) return;
                                                                   panel->mapDataDic[id] = level;
                                                                   panel->StartLevel(level);
@@ -368,8 +306,7 @@ void ChooseFavoritePanel::GetMapDatas(std::function<void()> onGetData) {
   ObjectHandle self = gameObject().handle();
   server->GetLevelsByIds(list->levelIds, ServerHandlers{[self, onGetData](const std::string& json) {
                                                           auto levels = ReadLevels(json);
-                                                          GameObject* o = self.Get();
-                                                          auto* p = o ? o->GetComponent<ChooseFavoritePanel>() : nullptr;
+                                                          auto* p = Again<ChooseFavoritePanel>(self);
                                                           if (!levels || !p) return;
                                                           for (const auto& level : *levels) {
                                                             int32_t id = 0;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "browse/list_detail_panel.h"
 #include "platform/core/handle.h"
 #include "play/panel_ports.h"
 
@@ -28,7 +28,7 @@ class MapData;
 class Text;
 struct FavoriteLevel;
 
-class ChooseFavoritePanel : public Component, public FavoritePanelPort {
+class ChooseFavoritePanel : public ListDetailPanel, public FavoritePanelPort {
  public:
   static constexpr const char* kDefaultListTerm = "默认收藏夹";
   static constexpr const char* kListTerm = "收藏夹";
@@ -42,28 +42,18 @@ class ChooseFavoritePanel : public Component, public FavoritePanelPort {
   static constexpr const char* kDeleteLevelQuestion = "确认删除关卡吗";
 
   int32_t maxFavoriteButtonCount = 5;
-  int32_t maxLevelButtonCount = 16;
   int32_t favoriteIndex = 0;
   int32_t favoritePage = 0;
-  int32_t levelIndex = 0;
-  int32_t levelPage = 0;
   // Level id -> the level fetched for it.
   std::map<int32_t, std::shared_ptr<MapData>> mapDataDic;
 
   // Scene. A list button has the texts "Title" and "Count", a level button "Id".
   std::vector<Handle<Button>> favoriteButtons;
-  std::vector<Handle<Button>> levelButtons;
-  ObjectHandle defaultPanel;
-  ObjectHandle detailPanel;
   Handle<Text> favoriteTitle;
-  Handle<Text> levelTitle;
   Handle<InputField> favoriteTitleInput;
   Handle<InputField> favoriteLevelIdInput;
   Handle<InputField> newFavoriteInput;
-  std::string normalSprite = "Button";
-  std::string selectedSprite = "ButtonSelected";
   Handle<Button> favoriteEnterButton;
-  Handle<Button> levelEnterButton;
   Handle<Button> favoriteDeleteButton;
   Handle<Button> favoriteLevelDeleteButton;
   Handle<Button> favoriteRenameConfirmButton;
@@ -72,23 +62,20 @@ class ChooseFavoritePanel : public Component, public FavoritePanelPort {
   Handle<Button> pasteButton;
   Handle<Button> favoriteLeftArrow;
   Handle<Button> favoriteRightArrow;
-  Handle<Button> levelLeftArrow;
-  Handle<Button> levelRightArrow;
   Handle<Button> creatNewFavoriteButton;
-  // Back: from the level view to the list view, from there to the start screen.
-  Handle<Button> backButton;
+
+  ChooseFavoritePanel() { maxLevelButtonCount = 16; }
 
   int32_t FavoriteDataIndex() const { return favoriteIndex + favoritePage * maxFavoriteButtonCount; }
-  int32_t LevelDataIndex() const { return levelIndex + levelPage * maxLevelButtonCount; }
 
   // FavoritePanelPort.
   void Show() override;
 
-  void RefreshPanel();
+  void RefreshPanel() override;
   void OnFavoriteButtonClick(int32_t index);
-  void OnLevelButtonClick(int32_t index);
-  void OnFavoriteEnterButtonClick();
-  void OnLevelEnterButtonClick();
+  void OnGroupButtonClick(int32_t index) override { OnFavoriteButtonClick(index); }
+  void OnLevelButtonClick(int32_t index) override;
+  void OnLevelEnterButtonClick() override;
   void OnCreatNewFavoriteButtonClick();
   void OnFavoriteRenameConfirmButtonClick();
   void OnFavoriteDeleteButtonClick();
@@ -96,9 +83,6 @@ class ChooseFavoritePanel : public Component, public FavoritePanelPort {
   void OnFavoriteLevelDeleteButtonClick();
   void OnCopyButtonClick();
   void OnPasteButtonClick();
-  void OnFavoriteArrow(int32_t step);
-  void OnLevelArrow(int32_t step);
-  void OnBackButtonClick();
   // Fetches every level of the selected list at once into mapDataDic.
   void GetMapDatas(std::function<void()> onGetData);
 
@@ -110,14 +94,17 @@ class ChooseFavoritePanel : public Component, public FavoritePanelPort {
   static void EnsureDefaultList();
 
  protected:
-  void Start() override;
+  GroupView Groups() override;
+  size_t GroupCount() const override;
+  size_t LevelCount() const override;
+  void WireOwnButtons() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  FavoriteLevel* SelectedList();
+  // The selected list in the save store, or null.
+  FavoriteLevel* SelectedList() const;
   void StartLevel(const std::shared_ptr<MapData>& level);
-  bool ViewingDetail() const;
 };
 
 }  // namespace leapgrid

@@ -39,42 +39,28 @@ void CollectionPanel::Show() { gameObject().SetActive(true); }
 
 bool CollectionPanel::IsActive() const { return gameObject().activeInHierarchy(); }
 
-void CollectionPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  const auto on = [self](const Handle<Button>& button, std::function<void(CollectionPanel&)> action) {
-    if (Button* b = button.Get()) b->onClick.Add([self, action] {
-      if (GameObject* o = self.Get()) action(*o->GetComponent<CollectionPanel>());
-    });
-  };
-  for (size_t i = 0; i < collectionButtons.size(); ++i) {
-    on(collectionButtons[i], [i](CollectionPanel& p) { p.OncollectionButtonClick(static_cast<int32_t>(i)); });
-  }
-  for (size_t i = 0; i < levelButtons.size(); ++i) {
-    on(levelButtons[i], [i](CollectionPanel& p) { p.OnLevelButtonClick(static_cast<int32_t>(i)); });
-  }
-  on(collectionEnterButton, [](CollectionPanel& p) { p.OncollectionEnterButtonClick(); });
-  on(levelEnterButton, [](CollectionPanel& p) { p.OnLevelEnterButtonClick(); });
-  on(collectionLeftArrow, [](CollectionPanel& p) { p.OnCollectionArrow(-1); });
-  on(collectionRightArrow, [](CollectionPanel& p) { p.OnCollectionArrow(1); });
-  on(levelLeftArrow, [](CollectionPanel& p) { p.OnLevelArrow(-1); });
-  on(levelRightArrow, [](CollectionPanel& p) { p.OnLevelArrow(1); });
-  on(likeButton, [](CollectionPanel& p) { p.OnLikeButtonClick(); });
-  on(dislikeButton, [](CollectionPanel& p) { p.OnDisLikeButtonClick(); });
-  on(backButton, [](CollectionPanel& p) { p.OnBackButtonClick(); });
-  on(recommendButton, [](CollectionPanel& p) {
+void CollectionPanel::WireOwnButtons() {
+  Wire<CollectionPanel>(likeButton, [](CollectionPanel& p) { p.OnLikeButtonClick(); });
+  Wire<CollectionPanel>(dislikeButton, [](CollectionPanel& p) { p.OnDisLikeButtonClick(); });
+  Wire<CollectionPanel>(recommendButton, [](CollectionPanel& p) {
     if (GameObject* dialog = p.collectLevelPanel.Get()) dialog->SetActive(true);
   });
+}
+
+ListDetailPanel::GroupView CollectionPanel::Groups() {
+  return {collectionIndex,       collectionPage,      maxcollectionButtonCount, collectionButtons,
+          collectionEnterButton, collectionLeftArrow, collectionRightArrow};
+}
+
+size_t CollectionPanel::LevelCount() const {
+  const Collection* collection = SelectedCollection();
+  return collection ? collection->mapDatas.size() : 0;
 }
 
 void CollectionPanel::OnEnable() {
   RefreshPanel();
   OncollectionButtonClick(collectionIndex);
   if (ViewingDetail()) OnLevelButtonClick(levelIndex);
-}
-
-bool CollectionPanel::ViewingDetail() const {
-  const GameObject* detail = detailPanel.Get();
-  return detail && detail->activeInHierarchy();
 }
 
 void CollectionPanel::GetDatas() {
@@ -96,8 +82,7 @@ void CollectionPanel::GetCollections(std::function<void()> onGetData) {
   ObjectHandle self = gameObject().handle();
   server->GetCollections(ServerHandlers{
       [self, onGetData](const std::string& json) {
-        GameObject* o = self.Get();
-        CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr;
+        CollectionPanel* panel = Again<CollectionPanel>(self);
         if (!panel) return;
         std::vector<Collection> rebuilt;
         try {
@@ -128,22 +113,16 @@ std::shared_ptr<MapData> CollectionPanel::SelectedLevel() const {
 }
 
 void CollectionPanel::RefreshPanel() {
-  const int32_t lastPage = LastPage(collections.size(), maxcollectionButtonCount);
-  SetInteractable(collectionLeftArrow, lastPage > 0);
-  SetInteractable(collectionRightArrow, lastPage > 0);
-  if (Text* title = collectionTitle.Get()) {
-    title->SetText(fmt::format("{} {}/{}", GameTools::GetTranslation(kTitleTerm), collectionPage + 1, lastPage + 1));
-  }
   const bool chinese = LocalizationTable::Main().CurrentLanguage() == LocalizationTable::kChinese;
   const std::string countTerm = GameTools::GetTranslation("数量");
-  for (size_t i = 0; i < collectionButtons.size(); ++i) {
-    const size_t at = i + static_cast<size_t>(collectionPage * maxcollectionButtonCount);
-    Button* button = collectionButtons[i].Get();
-    ShowAt(button, at < collections.size());
-    if (at >= collections.size()) continue;
-    const Collection& c = collections[at];
-    SetChildText(button, "Title", fmt::format("{}.{}", at + 1, (chinese ? c.title : c.title_EN).value_or("")));
-    SetChildText(button, "Count", fmt::format("{}:{}", countTerm, c.mapDatas.size()));
+  const int32_t lastPage = DrawPage(collectionButtons, collectionPage, maxcollectionButtonCount, collections.size(),
+                                    collectionLeftArrow, collectionRightArrow, [&](Button& button, size_t at) {
+                                      const Collection& c = collections[at];
+                                      SetChildText(&button, "Title", fmt::format("{}.{}", at + 1, (chinese ? c.title : c.title_EN).value_or("")));
+                                      SetChildText(&button, "Count", fmt::format("{}:{}", countTerm, c.mapDatas.size()));
+                                    });
+  if (Text* title = collectionTitle.Get()) {
+    title->SetText(fmt::format("{} {}/{}", GameTools::GetTranslation(kTitleTerm), collectionPage + 1, lastPage + 1));
   }
 
   if (!ViewingDetail()) return;
@@ -152,36 +131,28 @@ void CollectionPanel::RefreshPanel() {
     for (const auto& button : levelButtons) ShowAt(button.Get(), false);
     return;
   }
-  const size_t count = collection->mapDatas.size();
-  const int32_t lastLevelPage = LastPage(count, maxLevelButtonCount);
-  SetInteractable(levelLeftArrow, lastLevelPage > 0);
-  SetInteractable(levelRightArrow, lastLevelPage > 0);
+  const PlayerData& player = GameDataManager::playerData;
+  const int32_t lastLevelPage = DrawPage(
+      levelButtons, levelPage, maxLevelButtonCount, collection->mapDatas.size(), levelLeftArrow, levelRightArrow,
+      [&](Button& button, size_t at) {
+        const MapData& level = *collection->mapDatas[at];
+        SetChildText(&button, "LevelIndex", std::to_string(at + 1));
+        SetChildActive(&button, "Ok", Contains(GameDataManager::passedLevelIds, LevelIdNumber(level.levelId.value_or(""))));
+        SetChildActive(&button, "Self", level.creatorId && level.creatorId == player.playerId);
+      });
   if (Text* title = levelTitle.Get()) {
     title->SetText(fmt::format("{}-{} {}/{}", GameTools::GetTranslation(kTitleTerm), CollectionDataIndex() + 1,
                                levelPage + 1, lastLevelPage + 1));
   }
-  const PlayerData& player = GameDataManager::playerData;
-  for (size_t i = 0; i < levelButtons.size(); ++i) {
-    const size_t at = i + static_cast<size_t>(levelPage * maxLevelButtonCount);
-    Button* button = levelButtons[i].Get();
-    ShowAt(button, at < count);
-    if (at >= count) continue;
-    const MapData& level = *collection->mapDatas[at];
-    SetChildText(button, "LevelIndex", std::to_string(at + 1));
-    SetChildActive(button, "Ok", Contains(GameDataManager::passedLevelIds, LevelIdNumber(level.levelId.value_or(""))));
-    SetChildActive(button, "Self", level.creatorId && level.creatorId == player.playerId);
-  }
 }
 
 void CollectionPanel::OncollectionButtonClick(int32_t index) {
-  collectionIndex = index;
-  SetFaces(collectionButtons, index, normalSprite, selectedSprite);
+  SelectButton(collectionButtons, collectionIndex, index);
   SetInteractable(collectionEnterButton, SelectedCollection() != nullptr);
 }
 
 void CollectionPanel::OnLevelButtonClick(int32_t index) {
-  levelIndex = index;
-  SetFaces(levelButtons, index, normalSprite, selectedSprite);
+  SelectButton(levelButtons, levelIndex, index);
   const std::shared_ptr<MapData> level = SelectedLevel();
   SetInteractable(levelEnterButton, level != nullptr);
   SetInteractable(likeButton, level != nullptr);
@@ -193,38 +164,6 @@ void CollectionPanel::OnLevelButtonClick(int32_t index) {
   }
   if (Text* text = creator.Get()) text->SetText(ServerLevelDetail(*level));
   faces.Apply(likeButton.Get(), dislikeButton.Get(), StoredVote(LevelIdNumber(level->levelId.value_or(""))));
-}
-
-void CollectionPanel::OncollectionEnterButtonClick() {
-  ShowDetailView(defaultPanel, detailPanel, true);
-  levelIndex = levelPage = 0;
-  RefreshPanel();
-  OnLevelButtonClick(0);
-}
-
-void CollectionPanel::OnBackButtonClick() {
-  if (ViewingDetail()) {
-    ShowDetailView(defaultPanel, detailPanel, false);
-    RefreshPanel();
-    OncollectionButtonClick(collectionIndex);
-    return;
-  }
-  BackToStartScreen(gameObject());
-}
-
-void CollectionPanel::OnCollectionArrow(int32_t step) {
-  collectionPage = Step(collectionPage, step, LastPage(collections.size(), maxcollectionButtonCount));
-  collectionIndex = 0;
-  RefreshPanel();
-  OncollectionButtonClick(0);
-}
-
-void CollectionPanel::OnLevelArrow(int32_t step) {
-  const Collection* collection = SelectedCollection();
-  levelPage = Step(levelPage, step, LastPage(collection ? collection->mapDatas.size() : 0, maxLevelButtonCount));
-  levelIndex = 0;
-  RefreshPanel();
-  OnLevelButtonClick(0);
 }
 
 void CollectionPanel::OnLikeButtonClick() { Vote(1); }
@@ -243,8 +182,7 @@ void CollectionPanel::Vote(int32_t target) {
   LevelLikeChange(levelId, target - StoredVote(id), [self, id, target] {
     GameDataManager::likeDic[id] = target;
     GameDataManager::SaveLikeDic();
-    GameObject* o = self.Get();
-    if (CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr) {
+    if (CollectionPanel* panel = Again<CollectionPanel>(self)) {
       panel->faces.Apply(panel->likeButton.Get(), panel->dislikeButton.Get(), target);
     }
   });
@@ -256,9 +194,9 @@ void CollectionPanel::OnLevelEnterButtonClick() {
   ObjectHandle self = gameObject().handle();
   control->CheckPlayerHealth(
       [self] {
-        GameObject* o = self.Get();
-        CollectionPanel* panel = o ? o->GetComponent<CollectionPanel>() : nullptr;
-        if (panel) PlayServerLevel(panel->SelectedLevel(), LevelType::Collection, *o);
+        if (CollectionPanel* panel = Again<CollectionPanel>(self)) {
+          PlayServerLevel(panel->SelectedLevel(), LevelType::Collection, panel->gameObject());
+        }
       },
       {});
 }

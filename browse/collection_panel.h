@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "browse/list_detail_panel.h"
 #include "browse/server_level_votes.h"
 #include "level/server_records.h"
 #include "platform/base/date_time.h"
-#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "play/panel_ports.h"
 
@@ -23,48 +23,33 @@ namespace leapgrid {
 class Button;
 class Text;
 
-class CollectionPanel : public Component, public CollectionPanelPort {
+class CollectionPanel : public ListDetailPanel, public CollectionPanelPort {
  public:
   static constexpr double kRefetchSeconds = 60.0;
   static constexpr const char* kTitleTerm = "关卡合集";
 
   int32_t maxcollectionButtonCount = 3;
-  int32_t maxLevelButtonCount = 15;
   int32_t collectionIndex = 0;
   int32_t collectionPage = 0;
-  int32_t levelIndex = 0;
-  int32_t levelPage = 0;
   std::vector<Collection> collections;
   DateTime lastGetDataTime;
 
   // Scene. A collection button has texts "Title" and "Count"; a level button
   // "LevelIndex" and the marks "Ok" (cleared) and "Self" (the player's own).
   std::vector<Handle<Button>> collectionButtons;
-  std::vector<Handle<Button>> levelButtons;
-  ObjectHandle defaultPanel;
-  ObjectHandle detailPanel;
   Handle<Text> collectionTitle;
-  Handle<Text> levelTitle;
   Handle<Text> creator;
-  std::string normalSprite = "Button";
-  std::string selectedSprite = "ButtonSelected";
   VoteFaces faces;
   Handle<Button> collectionEnterButton;
-  Handle<Button> levelEnterButton;
   Handle<Button> collectionLeftArrow;
   Handle<Button> collectionRightArrow;
-  Handle<Button> levelLeftArrow;
-  Handle<Button> levelRightArrow;
   Handle<Button> likeButton;
   Handle<Button> dislikeButton;
-  // Back: from the levels to the collections, from there to the start screen.
-  Handle<Button> backButton;
   // Opens the recommendation dialog.
   Handle<Button> recommendButton;
   ObjectHandle collectLevelPanel;
 
   int32_t CollectionDataIndex() const { return collectionIndex + collectionPage * maxcollectionButtonCount; }
-  int32_t LevelDataIndex() const { return levelIndex + levelPage * maxLevelButtonCount; }
 
   // CollectionPanelPort.
   void Show() override;
@@ -74,25 +59,25 @@ class CollectionPanel : public Component, public CollectionPanelPort {
 
   // Fetches unconditionally, rebuilds `collections`, then runs onGetData.
   void GetCollections(std::function<void()> onGetData);
-  void RefreshPanel();
+  void RefreshPanel() override;
   void OncollectionButtonClick(int32_t index);
-  void OnLevelButtonClick(int32_t index);
-  void OncollectionEnterButtonClick();
-  void OnLevelEnterButtonClick();
-  void OnCollectionArrow(int32_t step);
-  void OnLevelArrow(int32_t step);
+  void OnGroupButtonClick(int32_t index) override { OncollectionButtonClick(index); }
+  void OnLevelButtonClick(int32_t index) override;
+  void OncollectionEnterButtonClick() { OnGroupEnterButtonClick(); }
+  void OnLevelEnterButtonClick() override;
   void OnLikeButtonClick();
   void OnDisLikeButtonClick();
-  void OnBackButtonClick();
 
  protected:
-  void Start() override;
+  GroupView Groups() override;
+  size_t GroupCount() const override { return collections.size(); }
+  size_t LevelCount() const override;
+  void WireOwnButtons() override;
   void OnEnable() override;
 
  private:
   const Collection* SelectedCollection() const;
   std::shared_ptr<MapData> SelectedLevel() const;
-  bool ViewingDetail() const;
   void Vote(int32_t target);
   void AfterFetch();
 };
