@@ -52,3 +52,8 @@ set(LEAPGRID_SETTING_STATS_TEST_SERVER_URL "http://127.0.0.1:10000" CACHE STRING
 set(LEAPGRID_SETTING_DEVELOPMENT_CONSOLE ON CACHE BOOL "Typed console commands are run")
 # Base address of the web leaderboard (the statistics server serves "lb/").
 set(LEAPGRID_SETTING_DREAMLO_URL "http://127.0.0.1:10000/" CACHE STRING "Web leaderboard base address, with a trailing slash")
+
+# The backend service (accounts, cloud save, title data, player messages) and
+# the title id it names in password-reset mails.
+set(LEAPGRID_SETTING_BACKEND_URL "http://127.0.0.1:10002" CACHE STRING "Backend service base address")
+set(LEAPGRID_SETTING_BACKEND_TITLE_ID "Leapgrid" CACHE STRING "The game's title id on the backend")

@@ -3,6 +3,7 @@
 // this; until then the null backend stands in.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace leapgrid {
@@ -13,20 +14,25 @@ class BackendPort {
   // While set, no automatic cloud upload starts (the loading transition holds
   // it so an upload does not stall the cover).
   bool isStopAutoUpload = false;
-  // Updates the player's display name on the backend.
-  virtual void ChangeShowName(const std::string& name) = 0;
+  // Sends the player's name to the backend as the display name, holding the
+  // touch lock while it is in flight when isStopTouch.
+  virtual void ChangeShowName(bool isStopTouch) = 0;
   // Starts the first login (the account button when not logged in).
   virtual void FirstLogin() = 0;
   // True when the backend client holds a logged-in session.
   virtual bool IsClientLoggedIn() const = 0;
+  // Replaces the local save with the cloud copy stored under `targetKey`;
+  // onSuccess runs once it is applied.
+  virtual void GetServerGameData(const std::string& targetKey, std::function<void()> onSuccess) = 0;
 };
 
 // No backend: never logged in; requests are logged and dropped.
 class NullBackend final : public BackendPort {
  public:
-  void ChangeShowName(const std::string& name) override;
+  void ChangeShowName(bool isStopTouch) override;
   void FirstLogin() override;
   bool IsClientLoggedIn() const override { return false; }
+  void GetServerGameData(const std::string& targetKey, std::function<void()> onSuccess) override;
 
   static NullBackend& Shared();
 };

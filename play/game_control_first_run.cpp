@@ -107,10 +107,10 @@ void GameControl::ReportChangedName() {
   const std::string name = playerData.playerName.value_or("");
   ObjectHandle self = gameObject().handle();
   levelServer->ChangeName(playerData.playerId.value_or(""), name,
-                          ServerHandlers{[this, self, name](const std::string&) {
+                          ServerHandlers{[this, self](const std::string&) {
                                            GameDataManager::appData.changePlayerName = 1;
                                            GameDataManager::SaveAppData();
-                                           if (self.Get()) cloudManager->ChangeShowName(name);
+                                           if (self.Get()) cloudManager->ChangeShowName(false);
                                          },
                                          {}, {}});
 }

@@ -56,9 +56,14 @@ NullLevelServer& NullLevelServer::Shared() {
   return server;
 }
 
-void NullBackend::ChangeShowName(const std::string& name) {
-  (void)name;
+void NullBackend::ChangeShowName(bool isStopTouch) {
+  (void)isStopTouch;
   log::Info("No backend: ChangeShowName not sent");
+}
+
+void NullBackend::GetServerGameData(const std::string& targetKey, std::function<void()> onSuccess) {
+  (void)onSuccess;
+  log::Info("No backend: GetServerGameData " + targetKey + " not read");
 }
 
 void NullBackend::FirstLogin() { log::Info("No backend: FirstLogin not started"); }

@@ -92,6 +92,10 @@ class AccountPanelPort {
  public:
   virtual ~AccountPanelPort() = default;
   virtual void Show() = 0;
+  // Rebuilds the shown account facts (after logins and uploads).
+  virtual void RefreshPanel() = 0;
+  // Offers the password-reset mail for the address (confirmation, cool-down).
+  virtual void SendAccountRecoverEmail(const std::string& email) = 0;
 };
 
 class NullScenePanel final : public ScenePanelPort {
@@ -146,6 +150,8 @@ class NullSettingsPanel final : public SettingsPanelPort {
 class NullAccountPanel final : public AccountPanelPort {
  public:
   void Show() override {}
+  void RefreshPanel() override {}
+  void SendAccountRecoverEmail(const std::string&) override {}
   static NullAccountPanel& Shared();
 };
 

@@ -88,6 +88,8 @@ class FakeLevelServer {
     call.playerId = request.Header("Player-Id");
     std::string_view rest = request.url;
     const std::string_view base = kBaseUrl;
+    // Other services of the scene (the backend) get no answer from this server.
+    if (rest.find("://") != std::string_view::npos && !rest.starts_with(base)) return std::nullopt;
     if (rest.starts_with(base)) rest.remove_prefix(base.size() + 1);
     const size_t question = rest.find('?');
     call.action = std::string(rest.substr(0, question));

@@ -9,6 +9,7 @@
 #include "browse/choose_level_panel_builder.h"
 #include "editor/creat_map_panel_builder.h"
 #include "browse/online_panels_view.h"
+#include "cloud/cloud_scene.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/animator.h"
@@ -131,6 +132,7 @@ struct Builder {
     ui.loadingSound_2 = FindAudioClip(engine.resources(), "Loading2");
 
     BuildCanvas(root, ui, control);
+    AddCloudManager(root, ui, control);
     AddClockCheck(root, ui);
     AddOnlineServices(root);
   }

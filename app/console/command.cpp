@@ -167,9 +167,11 @@ bool Perform(const std::string& command, Callback& onCompleted, bool& completesN
     return true;
   }
   if (command.find(kGetServerGameData) != std::string::npos) {
-    // Replacing the save with a cloud copy needs the cloud save client.
-    log::Error("GetServerGameData: no cloud save client in this build; the save stays as it is");
-    return false;
+    if (!GameControl::Instance) throw std::runtime_error("no game control in the scene");
+    StopAutoUpload();
+    completesNow = false;
+    GameControl::Instance->cloudManager->GetServerGameData(Without(command, kGetServerGameData), std::move(onCompleted));
+    return true;
   }
   if (command.find(kChangePlayerId) != std::string::npos) {
     GameDataManager::playerData.playerId = Without(command, kChangePlayerId);

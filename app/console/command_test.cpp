@@ -38,9 +38,15 @@ class CommandTest : public testing::GameFlowTest {
   // A backend of its own, so the stop of uploads is seen by this test only.
   class Backend final : public BackendPort {
    public:
-    void ChangeShowName(const std::string&) override {}
+    void ChangeShowName(bool) override {}
     void FirstLogin() override {}
     bool IsClientLoggedIn() const override { return false; }
+    void GetServerGameData(const std::string& targetKey, std::function<void()> onSuccess) override {
+      readKeys.push_back(targetKey);
+      applied = std::move(onSuccess);
+    }
+    std::vector<std::string> readKeys;
+    std::function<void()> applied;
   };
   Backend backend;
   int completed = 0;
@@ -136,6 +142,16 @@ TEST_F(CommandTest, IdWithNameNeedsTheSeparatorAndKeepsUnderscoresOfTheName) {
   EXPECT_TRUE(backend.isStopAutoUpload);
   EXPECT_TRUE(HoldsReason(GameTools::PauseId, "Quit")) << "paused before the tip is answered";
   EXPECT_EQ(TopTipText(), GameTools::GetTranslation("更改账号ID"));
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(CommandTest, ACloudCopyStopsUploadsAndCompletesOnlyOnceItIsApplied) {
+  ASSERT_TRUE(Run("/GetServerGameData_1"));
+  EXPECT_EQ(backend.readKeys, std::vector<std::string>{"1"});
+  EXPECT_TRUE(backend.isStopAutoUpload) << "the old save must not be uploaded over the copy";
+  EXPECT_EQ(completed, 0);
+  ASSERT_TRUE(backend.applied);
+  backend.applied();
   EXPECT_EQ(completed, 1);
 }
 

@@ -1,0 +1,145 @@
+// CloudManager: the game's one manager of the backend service, a scene
+// component reached through CloudManager::Instance.
+//
+// Every installation is an anonymous backend account keyed by the device's
+// player id, made at its first login; an e-mail address and password can be
+// attached later, and signing in with them on another device moves the save.
+//
+// When first active it logs in with the player id and retries every 10 s of
+// real time until one login succeeds (never again after that). Each custom-id
+// login success fetches the title data (remote settings, news, version
+// checks, tutorial videos: cloud_manager_title_data.cpp) and the player's
+// messages (tips shown and console commands run once each:
+// cloud_manager_messages.cpp). The sign-in flows of the account panel are in
+// cloud_manager_account.cpp; each holds a touch-lock reason named after it
+// and releases it on every outcome, and shows its failures as tips by error
+// kind (login_error_tips.h).
+//
+// It is also play's and the UI shell's seam to the backend (BackendPort).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cloud/publisher_data.h"
+#include "platform/backend/backend_client.h"
+#include "platform/core/event.h"
+#include "platform/core/routine.h"
+#include "platform/core/single_instance.h"
+#include "play/backend_port.h"
+
+namespace leapgrid {
+
+class AccountPanelPort;
+class PreferenceStore;
+
+class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
+ public:
+  using Callback = std::function<void()>;
+  using ErrorCallback = std::function<void(const BackendError&)>;
+
+  // Seconds of real time between login attempts until the first success.
+  static constexpr float kAutoLoginSeconds = 10.0f;
+  // Preference set to 1 once the backend took the display name.
+  static constexpr const char* kHasChangeNameKey = "hasChangeName";
+  // Touch-lock reasons.
+  static constexpr const char* kLoginWithEmailReason = "LoginWithEmail";
+  static constexpr const char* kAddPasswordReason = "AddPassword";
+  static constexpr const char* kSendAccountRecoveryEmailReason = "SendAccountRecoveryEmail";
+  static constexpr const char* kAddOrUpdateContactEmailReason = "AddOrUpdateContactEmail";
+  static constexpr const char* kChangeShowNameReason = "ChangeShowName";
+  static constexpr const char* kQuitReason = "Quit";
+
+  // The backend's id of the logged-in account (shown on the account panel and
+  // the user name of an attached password).
+  std::string accountId;
+
+  // The client; the scene's own HttpBackendClient (build setting address,
+  // LEAPGRID_BACKEND_URL overrides) when none is set before the first use.
+  BackendClient* backend = nullptr;
+  // Where "hasChangeName" is kept; the shared store when none is set.
+  PreferenceStore* preferences = nullptr;
+  // Refreshed after logins; asked to confirm a reset mail. Null: the UI manager's.
+  AccountPanelPort* accountPanel = nullptr;
+  // The distribution channel whose title-data variants apply; the build's when empty.
+  std::string channelName;
+  // The app's version, compared with "NewVerson" and "MinVerson"; the build's when empty.
+  std::string appVersion;
+  // The title id named in recovery mails.
+  std::string titleId;
+
+  // The tutorial video addresses of the last title data with a "Video" entry,
+  // and the event that hands them on.
+  std::vector<std::string> videoUrls;
+  Event<const std::vector<std::string>&> onVideoUrls;
+
+  CloudManager();
+  ~CloudManager() override;
+
+  // True while the backend client holds a valid login.
+  bool IsClientLoggedIn() const override;
+
+  // --- Login and identity (cloud_manager.cpp, cloud_manager_account.cpp) ----
+
+  // Custom-id logins; each does nothing while logged in.
+  void FirstLogin() override;
+  void Login();
+  // Login, then onLoginIn after the success handling.
+  void Login(Callback onLoginIn);
+  // The repeating login attempt, first after 10 s.
+  void AutoLogin();
+  void StopAutoLogin();
+
+  // Switches to the account that signs in with the address and password.
+  void LoginWithEmail(const std::string& email, const std::string& password, Callback onSuccess,
+                      ErrorCallback onError);
+  // Lets the address and password sign in to this account.
+  void AddPassword(const std::string& email, const std::string& password, Callback onSuccess, ErrorCallback onError);
+  // Asks the service to mail a password-reset link.
+  void SendAccountRecoveryEmail(const std::string& email, Callback onSuccess, ErrorCallback onError);
+  void AddOrUpdateContactEmail(const std::string& email);
+  // Sends playerName as the display name (a two-character name gets "_").
+  void ChangeShowName(bool isStopTouch) override;
+  // Logs a backend failure; shows nothing.
+  static void OnServiceError(const BackendError& error);
+
+  // --- Title data and messages (cloud_manager_title_data.cpp, _messages.cpp) --
+
+  void GetTitleData();
+  // Applies title data (channel variants, remote settings, news, version checks).
+  void DoTitleData(const BackendData& titleData);
+  // Shows the player's unread tips and runs their unrun commands, marking each done.
+  void GetUserPublisherData();
+
+  // --- Cloud save ------------------------------------------------------------
+  // (cloud save block: upload, download and their routine)
+
+  // The console's "/GetServerGameData_": the cloud copy under `targetKey` replaces the save.
+  void GetServerGameData(const std::string& targetKey, Callback onSuccess) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  BackendClient& Backend();
+  AccountPanelPort& Panel() const;
+  // Through the UI manager when there is one (logged otherwise).
+  static void ShowTip(const std::string& tip, Callback onClosed = {}, bool isPauseGame = false,
+                      const std::string& title = {});
+  static void StopTouch(const char* reason);
+  static void ResumeTouch(const char* reason);
+  void CustomIdLogin(const char* logLine, bool isFirst, Callback onLoginIn);
+  void OnLoginSuccess(const BackendLogin& login, bool isFirst);
+  void UpdateDisplayName(const std::string& name, bool isStopTouch);
+  void ApplyTitleDataKey(const std::string& key, const std::string& value, bool& stop);
+  void MarkMessageDone(const std::string& key, PublisherData message);
+  Routine AutoLoginRoutine();
+
+  std::unique_ptr<BackendClient> ownBackend_;
+  RoutineHandle autoLogin_;
+};
+
+}  // namespace leapgrid

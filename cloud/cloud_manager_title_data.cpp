@@ -1,0 +1,113 @@
+// CloudManager's title data: the remote settings (OverrideGameData), the mail
+// settings, the tutorial videos, the message panel switch and the two version
+// checks, applied after each custom-id login.
+#include "ads/channel_manager.h"
+#include "app/shared/game_tools.h"
+#include "build_settings.h"
+#include "cloud/cloud_manager.h"
+#include "cloud/title_data.h"
+#include "data/game_data_manager.h"
+#include "platform/base/json_text.h"
+#include "platform/base/log.h"
+#include "platform/core/handle.h"
+#include "platform/services/application.h"
+#include "platform/ui/button.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+namespace {
+
+// A record read from the operator's JSON: defaults for every field it does not name.
+template <class Record>
+Record ReadRecord(const std::string& value, const char* what) {
+  return ParseJsonText<Json>(value, what).get<Record>();
+}
+
+std::vector<std::string> ReadVideoList(const std::string& value) {
+  const Json list = ParseJsonText<Json>(value, "the video list");
+  if (list.is_null()) return {};
+  return list.get<std::vector<std::string>>();
+}
+
+std::string AppVersion(const std::string& configured) {
+  return configured.empty() ? std::string(Application::version()) : configured;
+}
+
+void QuitWhenClosed() {
+  Application::Quit();
+  GameTools::GamePause(CloudManager::kQuitReason);
+  if (UiManager* ui = UiManager::Instance) ui->StopTouch(CloudManager::kQuitReason);
+}
+
+}  // namespace
+
+void CloudManager::GetTitleData() {
+  Handle<CloudManager> self(this);
+  Backend().GetTitleData(
+      [self](const BackendData& titleData) {
+        if (titleData.empty()) {
+          log::Info("没有数据");
+          return;
+        }
+        if (CloudManager* manager = self.Get()) manager->DoTitleData(titleData);
+      },
+      OnServiceError);
+}
+
+void CloudManager::DoTitleData(const BackendData& titleData) {
+  std::string channel = channelName;
+  if (channel.empty()) {
+    channel = ChannelManager::Instance ? ChannelManager::Instance->GetChannelName()
+                                       : ChannelManager::ChannelName(ChannelManager::DefaultChannel());
+  }
+  const BackendData applied = ApplyChannelVariants(
+      titleData, channel, [](const std::string& key) { log::Info("Channel TitleData: " + key); });
+  for (const auto& [key, value] : applied) {
+    bool stop = false;
+    ApplyTitleDataKey(key, value, stop);
+    if (stop) return;
+  }
+  GameDataManager::SaveOverrideGameData();
+  log::Info("获取游戏数据成功：" + std::to_string(titleData.size()));
+}
+
+void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& value, bool& stop) {
+  UiManager* ui = UiManager::Instance;
+  try {
+    if (key == "OverrideGameData") {
+      GameDataManager::overrideGameData = ReadRecord<OverrideGameData>(value, "OverrideGameData");
+      log::Info("获取到 OverrideGameData: " + value);
+    } else if (key == "Email") {
+      GameDataManager::appData.emailData = ReadRecord<EmailData>(value, "Email");
+      GameDataManager::SaveAppData();
+    } else if (key == "Video") {
+      videoUrls = ReadVideoList(value);
+      // An empty list keeps the button as it is.
+      if (!videoUrls.empty() && ui) GameTools::SetObjActive(ui->videoButton.Get(), true);
+      onVideoUrls.Invoke(videoUrls);
+    } else if (key == "CollectMassage") {
+      if (ui) GameTools::SetObjActive(ui->collectMessagePanel.Get(), value == "true");
+    } else if (key == "NewVerson" || key == "MinVerson") {
+      if (value.empty()) return;
+      const std::optional<int64_t> app = VersionNumber(AppVersion(appVersion));
+      const std::optional<int64_t> remote = VersionNumber(value);
+      if (!app || !remote) {
+        // The rest of the title data is not applied this time.
+        log::Error("Title data " + key + ": \"" + value + "\" is not a version");
+        stop = true;
+        return;
+      }
+      if (*app >= *remote) return;
+      if (key == "NewVerson") {
+        ShowTip(NewVersionTip(value), {}, true);
+      } else {
+        ShowTip(GameTools::GetTranslation("当前游戏版本过低，请升级新版"), QuitWhenClosed, true);
+      }
+    }
+  } catch (const std::exception& error) {
+    // A value that cannot be read leaves its setting as it was.
+    log::Error("Title data " + key + " not applied: " + error.what());
+  }
+}
+
+}  // namespace leapgrid

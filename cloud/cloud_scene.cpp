@@ -1,0 +1,24 @@
+#include "cloud/cloud_scene.h"
+
+#include "app/console/command.h"
+#include "cloud/cloud_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "play/game_control.h"
+#include "ui/redeem_code.h"
+#include "ui/ui_manager.h"
+
+namespace leapgrid {
+
+CloudManager& AddCloudManager(GameObject& root, UiManager& ui, GameControl& control) {
+  Scene& scene = root.scene();
+  CloudManager& cloud = scene.CreateGameObject("CloudManager", &root.transform()).AddComponent<CloudManager>();
+  control.cloudManager = &cloud;
+  ui.cloudManager = &cloud;
+
+  Command& command = scene.CreateGameObject("Command", &root.transform()).AddComponent<Command>();
+  if (RedeemCode* redeem = scene.FindObjectOfType<RedeemCode>(true)) command.inputField = redeem->codeInput;
+  return cloud;
+}
+
+}  // namespace leapgrid
