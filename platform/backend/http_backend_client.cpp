@@ -163,10 +163,10 @@ struct HttpBackendClient::State : std::enable_shared_from_this<State> {
            BackendLogin login;
            login.accountId = data.at("accountId").get<std::string>();
            login.newlyCreated = data.value("newlyCreated", false);
-           std::string ticket = data.at("sessionTicket").get<std::string>();
-           if (ticket.empty()) throw std::invalid_argument("no session ticket");
-           return [weak, onSuccess, login, ticket = std::move(ticket)] {
-             if (auto self = weak.lock()) self->ticket = ticket;
+           std::string session = data.at("sessionTicket").get<std::string>();
+           if (session.empty()) throw std::invalid_argument("no session ticket");
+           return [weak, onSuccess, login, session = std::move(session)] {
+             if (auto self = weak.lock()) self->ticket = session;
              Call(onSuccess, login);
            };
          },
