@@ -25,7 +25,6 @@
 
 #include "cloud/publisher_data.h"
 #include "platform/backend/backend_client.h"
-#include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/single_instance.h"
 #include "play/backend_port.h"
@@ -50,7 +49,6 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   static constexpr const char* kSendAccountRecoveryEmailReason = "SendAccountRecoveryEmail";
   static constexpr const char* kAddOrUpdateContactEmailReason = "AddOrUpdateContactEmail";
   static constexpr const char* kChangeShowNameReason = "ChangeShowName";
-  static constexpr const char* kQuitReason = "Quit";
 
   // The backend's id of the logged-in account (shown on the account panel and
   // the user name of an attached password).
@@ -69,11 +67,6 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   std::string appVersion;
   // The title id named in recovery mails.
   std::string titleId;
-
-  // The tutorial video addresses of the last title data with a "Video" entry,
-  // and the event that hands them on.
-  std::vector<std::string> videoUrls;
-  Event<const std::vector<std::string>&> onVideoUrls;
 
   CloudManager();
   ~CloudManager() override;

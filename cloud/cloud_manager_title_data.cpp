@@ -12,6 +12,9 @@
 #include "platform/core/handle.h"
 #include "platform/services/application.h"
 #include "platform/ui/button.h"
+#include "play/game_control.h"
+#include "play/video_port.h"
+#include "ui/quit_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -31,12 +34,6 @@ std::vector<std::string> ReadVideoList(const std::string& value) {
 
 std::string AppVersion(const std::string& configured) {
   return configured.empty() ? std::string(Application::version()) : configured;
-}
-
-void QuitWhenClosed() {
-  Application::Quit();
-  GameTools::GamePause(CloudManager::kQuitReason);
-  if (UiManager* ui = UiManager::Instance) ui->StopTouch(CloudManager::kQuitReason);
 }
 
 }  // namespace
@@ -81,10 +78,10 @@ void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& 
       GameDataManager::appData.emailData = ReadRecord<EmailData>(value, "Email");
       GameDataManager::SaveAppData();
     } else if (key == "Video") {
-      videoUrls = ReadVideoList(value);
+      std::vector<std::string> videoUrls = ReadVideoList(value);
       // An empty list keeps the button as it is.
       if (!videoUrls.empty() && ui) GameTools::SetObjActive(ui->videoButton.Get(), true);
-      onVideoUrls.Invoke(videoUrls);
+      if (GameControl* control = GameControl::Instance) control->tutorialVideo->SetVideoUrls(std::move(videoUrls));
     } else if (key == "CollectMassage") {
       if (ui) GameTools::SetObjActive(ui->collectMessagePanel.Get(), value == "true");
     } else if (key == "NewVerson" || key == "MinVerson") {
@@ -101,7 +98,7 @@ void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& 
       if (key == "NewVerson") {
         ShowTip(NewVersionTip(value), {}, true);
       } else {
-        ShowTip(GameTools::GetTranslation("当前游戏版本过低，请升级新版"), QuitWhenClosed, true);
+        ShowQuitTip(GameTools::GetTranslation("当前游戏版本过低，请升级新版"));
       }
     }
   } catch (const std::exception& error) {

@@ -10,12 +10,20 @@
 #include "cloud/title_data.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "play/video_port.h"
+#include "ui/quit_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::testing {
 namespace {
 
 std::string Tr(const char* text) { return GameTools::GetTranslation(text); }
+
+class RecordingVideoPlayer final : public TutorialVideoPort {
+ public:
+  std::vector<std::vector<std::string>> lists;
+  void SetVideoUrls(std::vector<std::string> urls) override { lists.push_back(std::move(urls)); }
+};
 
 class RemoteSettingsTest : public CloudManagerTest {
  protected:
@@ -48,8 +56,8 @@ TEST_F(RemoteSettingsTest, TheLoginAppliesThisChannelsSettingsVideosNewsAndPanel
   SetTitle("NewVerson", "1.2.4");
   SetTitle("Email", R"({"host":"smtp.remote.test"})");
   StartGame();
-  std::vector<std::string> handed;
-  cloud->onVideoUrls.Add([&](const std::vector<std::string>& urls) { handed = urls; });
+  RecordingVideoPlayer videos;
+  control->tutorialVideo = &videos;
   ASSERT_TRUE(WaitForLogin());
 
   const OverrideGameData& settings = GameDataManager::overrideGameData;
@@ -61,9 +69,8 @@ TEST_F(RemoteSettingsTest, TheLoginAppliesThisChannelsSettingsVideosNewsAndPanel
   EXPECT_EQ(GameDataManager::appData.emailData.host, "smtp.remote.test");
   EXPECT_EQ(GameDataManager::appData.emailData.password, EmailData().password) << "the build's mail password stays";
 
-  const std::vector<std::string> videos{"http://127.0.0.1:1/a.mp4", "http://127.0.0.1:1/b.mp4"};
-  EXPECT_EQ(cloud->videoUrls, videos);
-  EXPECT_EQ(handed, videos);
+  const std::vector<std::vector<std::string>> lists{{"http://127.0.0.1:1/a.mp4", "http://127.0.0.1:1/b.mp4"}};
+  EXPECT_EQ(videos.lists, lists) << "the player gets the list";
   EXPECT_TRUE(ui->videoButton->gameObject().activeSelf());
   EXPECT_TRUE(IsActive(ui->collectMessagePanel));
   EXPECT_EQ(TopTipText(), NewVersionTip("1.2.4"));
@@ -77,8 +84,10 @@ TEST_F(RemoteSettingsTest, TheLoginAppliesThisChannelsSettingsVideosNewsAndPanel
   ASSERT_TRUE(Fetch());
   EXPECT_FALSE(IsActive(ui->collectMessagePanel));
   EXPECT_EQ(TipCount(), 0) << "the same version is no news";
-  EXPECT_TRUE(cloud->videoUrls.empty());
+  ASSERT_EQ(videos.lists.size(), 2u);
+  EXPECT_TRUE(videos.lists.back().empty());
   EXPECT_TRUE(ui->videoButton->gameObject().activeSelf());
+  control->tutorialVideo = &NullTutorialVideo::Shared();
 }
 
 TEST_F(RemoteSettingsTest, AVersionThatIsNoNumberStopsTheRestAndNothingIsSaved) {
@@ -107,8 +116,8 @@ TEST_F(RemoteSettingsTest, AVersionBelowTheMinimumBlocksAndQuitsWhenClosed) {
   ASSERT_TRUE(AnswerTip("Close"));
   Frame();
   EXPECT_TRUE(Application::quitRequested());
-  EXPECT_TRUE(Holds(GameTools::PauseId, CloudManager::kQuitReason));
-  EXPECT_TRUE(Holds(ui->stopTouhId, CloudManager::kQuitReason));
+  EXPECT_TRUE(Holds(GameTools::PauseId, kQuitReason));
+  EXPECT_TRUE(Holds(ui->stopTouhId, kQuitReason));
 }
 
 TEST_F(RemoteSettingsTest, MessagesAreShownOrRunOnceAndMarkedDone) {
