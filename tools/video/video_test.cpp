@@ -11,17 +11,20 @@ extern "C" {
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "level/map_data.h"
 #include "platform/render/pixel_image.h"
 #include "platform/services/content_root.h"
 #include "platform/store/scoped_temp_folder.h"
+#include "platform/video/ffmpeg_video_stream.h"
 #include "tools/video/demo_recorder.h"
 #include "tools/video/video_encoder.h"
 #include "tools/video/video_probe.h"
@@ -210,6 +213,41 @@ TEST_F(VideoTest, TheTutorialVideosOfTheContentDecode) {
     EXPECT_EQ(facts.soundCodec, "aac") << item.path();
   }
   EXPECT_GE(videos, 3);
+}
+
+// As the game's video player reads them: every picture comes in time at the
+// videos' size, with sound, and the stream ends.
+TEST_F(VideoTest, TheGamesPlayerPlaysTheTutorialVideosThrough) {
+  for (const auto& item : std::filesystem::directory_iterator(ContentPath("videos"))) {
+    if (item.path().extension() != ".mp4") continue;
+    const VideoFacts facts = ProbeVideo(item.path());
+    const std::unique_ptr<VideoStream> stream = OpenFfmpegVideo(item.path(), SoundFormat{});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto waitFor = [&](const std::function<bool()>& condition) {
+      while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return stream->state() != VideoStream::State::Opening; })) << item.path();
+    ASSERT_EQ(stream->state(), VideoStream::State::Ready) << stream->error();
+    const VideoFormat format = stream->format();
+    EXPECT_EQ(format.width, 360) << item.path();
+    EXPECT_EQ(format.height, 640) << item.path();
+    EXPECT_DOUBLE_EQ(format.frameRate, 30.0) << item.path();
+    EXPECT_TRUE(format.hasSound) << item.path();
+    PixelImage picture;
+    int64_t taken = 0;
+    for (int64_t i = 0; i < facts.pictures; ++i) {
+      const double due = static_cast<double>(i) / 30.0;
+      ASSERT_TRUE(waitFor([&] { return stream->TakeFrame(due, picture); })) << item.path() << " picture " << i;
+      ++taken;
+    }
+    EXPECT_EQ(taken, facts.pictures);
+    EXPECT_EQ(picture.width, 360);
+    EXPECT_TRUE(waitFor([&] { return stream->Ended(facts.seconds() + 0.1); })) << item.path();
+  }
 }
 
 }  // namespace
