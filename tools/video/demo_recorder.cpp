@@ -218,7 +218,13 @@ DemoSummary RecordDemo(const Demo& demo, const DemoOptions& options, DemoSink& s
       sink.Picture(game.Picture());
       ++summary.pictures;
     }
-    if (endsAt < 0 && control.isGameEnd) endsAt = frame + tailFrames;
+    if (endsAt < 0 && control.isGameEnd) {
+      // A death restarts the level; a win does not.
+      if (control.isGameStartPending()) {
+        throw DemoError(fmt::format("the demonstration of {} ends in death in the game, though it won headless", what));
+      }
+      endsAt = frame + tailFrames;
+    }
     if (endsAt >= 0 && frame >= endsAt && frame % every == every - 1) break;
     if (frame > maxFrames) throw DemoError(fmt::format("the demonstration of {} did not end", what));
   }

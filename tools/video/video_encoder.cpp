@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,7 @@ namespace leapgrid::video {
 namespace {
 
 constexpr int kChannels = 2;
+constexpr size_t kRowAlign = 64;
 
 std::string AvText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -47,7 +49,8 @@ struct VideoEncoder::State {
   AVPacket* packet = nullptr;
   int64_t pictures = 0;
   int64_t soundFrames = 0;
-  std::vector<float> pending;  // interleaved samples not yet encoded
+  std::vector<float> pending;   // interleaved samples not yet encoded
+  std::vector<uint8_t> padded;  // the picture with rows of kRowAlign bytes
   bool finished = false;
 
   ~State() {
@@ -192,8 +195,16 @@ void VideoEncoder::AddPicture(const PixelImage& picture) {
                                  s.settings.width, s.settings.height));
   }
   Check(av_frame_make_writable(s.picture), "no memory for a picture");
-  const uint8_t* source[1] = {picture.rgba.data()};
-  const int sourceStride[1] = {picture.width * 4};
+  // The converter reads whole blocks, past the end of a row and of the last
+  // one: it reads a padded copy.
+  const size_t row = static_cast<size_t>(picture.width) * 4;
+  const size_t stride = (row + kRowAlign - 1) / kRowAlign * kRowAlign;
+  s.padded.resize(stride * (static_cast<size_t>(picture.height) + 1) + kRowAlign);
+  for (int y = 0; y < picture.height; ++y) {
+    std::memcpy(s.padded.data() + stride * static_cast<size_t>(y), picture.At(0, y), row);
+  }
+  const uint8_t* source[1] = {s.padded.data()};
+  const int sourceStride[1] = {static_cast<int>(stride)};
   sws_scale(s.scale, source, sourceStride, 0, picture.height, s.picture->data, s.picture->linesize);
   s.picture->pts = s.pictures++;
   s.Encode(s.pictureCodec, s.pictureStream, s.picture);
