@@ -37,6 +37,9 @@ struct InputEvent {
     // committed yet; the whole composition each time, empty when it ends.
     // The committed text follows as a Text event.
     Composition,
+    // The mouse wheel (or a touchpad's two-finger swipe) at `position`:
+    // `scroll` in lines, y positive turned away from the player.
+    Scroll,
   };
 
   Type type = Type::PointerMove;
@@ -45,26 +48,30 @@ struct InputEvent {
   Vector2 position;
   KeyCode key = KeyCode::None;
   std::string text;
+  Vector2 scroll;
 
   static InputEvent PointerDown(int pointerId, Vector2 position, PointerButton button = PointerButton::Left) {
-    return {Type::PointerDown, pointerId, button, position, KeyCode::None, {}};
+    return {Type::PointerDown, pointerId, button, position, KeyCode::None, {}, {}};
   }
   static InputEvent PointerMove(int pointerId, Vector2 position) {
-    return {Type::PointerMove, pointerId, PointerButton::Left, position, KeyCode::None, {}};
+    return {Type::PointerMove, pointerId, PointerButton::Left, position, KeyCode::None, {}, {}};
   }
   static InputEvent PointerUp(int pointerId, Vector2 position, PointerButton button = PointerButton::Left) {
-    return {Type::PointerUp, pointerId, button, position, KeyCode::None, {}};
+    return {Type::PointerUp, pointerId, button, position, KeyCode::None, {}, {}};
   }
   static InputEvent PointerCancel(int pointerId, Vector2 position) {
-    return {Type::PointerCancel, pointerId, PointerButton::Left, position, KeyCode::None, {}};
+    return {Type::PointerCancel, pointerId, PointerButton::Left, position, KeyCode::None, {}, {}};
   }
-  static InputEvent KeyDown(KeyCode key) { return {Type::KeyDown, kMousePointerId, PointerButton::Left, {}, key, {}}; }
-  static InputEvent KeyUp(KeyCode key) { return {Type::KeyUp, kMousePointerId, PointerButton::Left, {}, key, {}}; }
+  static InputEvent KeyDown(KeyCode key) { return {Type::KeyDown, kMousePointerId, PointerButton::Left, {}, key, {}, {}}; }
+  static InputEvent KeyUp(KeyCode key) { return {Type::KeyUp, kMousePointerId, PointerButton::Left, {}, key, {}, {}}; }
   static InputEvent Text(std::string text) {
-    return {Type::Text, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text)};
+    return {Type::Text, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text), {}};
   }
   static InputEvent Composition(std::string text) {
-    return {Type::Composition, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text)};
+    return {Type::Composition, kMousePointerId, PointerButton::Left, {}, KeyCode::None, std::move(text), {}};
+  }
+  static InputEvent Scroll(Vector2 position, Vector2 lines) {
+    return {Type::Scroll, kMousePointerId, PointerButton::Left, position, KeyCode::None, {}, lines};
   }
 
   bool isPointer() const {

@@ -42,7 +42,7 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
       {"tap", Kind::Tap},       {"click", Kind::Click},     {"press", Kind::Press},
       {"move", Kind::Move},     {"release", Kind::Release}, {"key", Kind::Key},
       {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp},   {"pad", Kind::Pad},
-      {"text", Kind::Text}};
+      {"text", Kind::Text},     {"wheel", Kind::Wheel}};
   std::vector<ScriptedInput> out;
   std::istringstream lines{std::string(text)};
   std::string line;
@@ -90,6 +90,9 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
           throw InputScriptError(where + "a position needs two fractions of the window from 0 to 1");
         }
         event.at = {x, y};
+        if (event.kind == Kind::Wheel && !(words >> event.lines)) {
+          throw InputScriptError(where + "a wheel turn needs its lines after the position");
+        }
         break;
       }
     }

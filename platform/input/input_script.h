@@ -8,6 +8,7 @@
 //   50 key space         a key goes down and up (keydown / keyup NAME alone)
 //   60 pad a             a controller button goes down and up
 //   70 text me@home.org  the word is typed into the focused text field
+//   80 wheel 0.5 0.4 -3  the mouse wheel turns 3 lines towards the player there
 //
 // Positions are fractions of the window, x from the left and y from the top,
 // so one script fits every window size. Key names: space, up, down, left,
@@ -32,12 +33,13 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct ScriptedInput {
-  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad, Text };
+  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad, Text, Wheel };
   int frame = 0;
   Kind kind = Kind::Tap;
   Vector2 at;  // fractions of the window, y from the top
   KeyCode key = KeyCode::None;
   std::string text;  // what Text types (UTF-8, one word)
+  float lines = 0.0f;  // what Wheel turns, positive away from the player
 };
 
 // Throws InputScriptError naming the line that is wrong.

@@ -18,9 +18,10 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
       "40 key Space\n"
       "50 pad a\n"
       "60 keydown w\n"
-      "70 text 名字@example.org\n",
+      "70 text 名字@example.org\n"
+      "80 wheel 0.5 0.4 -3\n",
       "script");
-  ASSERT_EQ(script.size(), 6u);
+  ASSERT_EQ(script.size(), 7u);
   EXPECT_EQ(script[0].frame, 30);
   EXPECT_EQ(script[0].kind, Kind::Tap);
   EXPECT_EQ(script[0].at, Vector2(0.5f, 0.75f));
@@ -32,6 +33,9 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
   EXPECT_EQ(script[4].key, KeyCode::W);
   EXPECT_EQ(script[5].kind, Kind::Text);
   EXPECT_EQ(script[5].text, "名字@example.org");
+  EXPECT_EQ(script[6].kind, Kind::Wheel);
+  EXPECT_EQ(script[6].at, Vector2(0.5f, 0.4f));
+  EXPECT_EQ(script[6].lines, -3.0f);
 }
 
 TEST(InputScriptTest, AWrongLineIsNamed) {
@@ -44,6 +48,7 @@ TEST(InputScriptTest, AWrongLineIsNamed) {
       "10 pad z",           //
       "10 key space extra", //
       "10 text",            // nothing to type
+      "10 wheel 0.5 0.5",   // no lines to turn
       "20 key a\n10 key b", // frames going back
   };
   for (const char* text : bad) {

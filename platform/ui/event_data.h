@@ -43,6 +43,8 @@ class PointerEventData : public BaseEventData {
   // Movement since the previous event of this pointer.
   Vector2 delta;
   Vector2 pressPosition;
+  // The wheel's turn in lines during a scroll event (y positive away), else zero.
+  Vector2 scrollDelta;
 
   // The object the pointer is over (the top-most hit), and the hierarchy
   // above it that has received PointerEnter.

@@ -86,6 +86,14 @@ class DeselectHandler {
   virtual void OnDeselect(BaseEventData& eventData) = 0;
 };
 
+// The mouse wheel over the object (or the nearest object above it that
+// handles it): eventData.scrollDelta in lines, y positive turned away.
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 // Keys going down and typed text, for the selected object (a text input).
 class KeyInputHandler {
  public:

@@ -180,6 +180,16 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
       return;
     case InputEvent::Type::KeyUp:
       return;
+    case InputEvent::Type::Scroll: {
+      RaycastResult hit = TopHit(e.position);
+      PointerRecord& record = GetRecord(kMousePointerId, PointerButton::Left, e.position);
+      MoveTo(record, e.position, hit);
+      record.data.scrollDelta = e.scroll;
+      record.data.Reset();
+      ExecuteHierarchy<ScrollHandler>(hit.gameObject.Get(), [&](ScrollHandler& h) { h.OnScroll(record.data); });
+      record.data.scrollDelta = Vector2::zero();
+      return;
+    }
   }
 }
 

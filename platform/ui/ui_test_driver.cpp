@@ -127,6 +127,16 @@ bool UiTestDriver::Drag(std::string_view path, Vector2 offset, int steps) {
   return aim == Aim::Reached;
 }
 
+bool UiTestDriver::Wheel(std::string_view path, float lines) {
+  Vector2 at;
+  Aim aim = AimAt(path, at);
+  if (aim == Aim::Unusable) return false;
+  pointer_ = at;
+  input_->Push(InputEvent::Scroll(at, Vector2(0.0f, lines)));
+  Frame();
+  return aim == Aim::Reached;
+}
+
 void UiTestDriver::PointerDownAt(Vector2 screenPoint) {
   pointer_ = screenPoint;
   input_->PointerDown(screenPoint, pointerId_);

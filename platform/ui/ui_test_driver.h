@@ -51,6 +51,9 @@ class UiTestDriver {
   // frames and releases there.
   bool Drag(std::string_view path, Vector2 offset, int steps = 4);
 
+  // Turns the mouse wheel by `lines` (positive away) over the widget's centre.
+  bool Wheel(std::string_view path, float lines);
+
   void PointerDownAt(Vector2 screenPoint);
   void PointerMoveTo(Vector2 screenPoint);
   void PointerUpAt(Vector2 screenPoint);

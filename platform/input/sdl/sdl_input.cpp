@@ -175,6 +175,13 @@ void SdlInput::Handle(const SDL_Event& event) {
       queue_.push_back(InputEvent::PointerMove(
           kMousePointerId, FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
       return;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      const Vector2 at = FromWindow(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+      queue_.push_back(InputEvent::Scroll(at, Vector2(event.wheel.preciseX, event.wheel.preciseY) * flip));
+      return;
+    }
     case SDL_FINGERDOWN: {
       const int id = PointerForFinger(event.tfinger.fingerId, true);
       queue_.push_back(InputEvent::PointerDown(id, FromTouch(event.tfinger.x, event.tfinger.y)));
@@ -297,6 +304,17 @@ void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int w
     e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     push(e);
   };
+  auto wheel = [&] {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = static_cast<Sint32>(input.lines);
+    e.wheel.preciseY = input.lines;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    push(e);
+  };
   auto motion = [&] {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -321,6 +339,10 @@ void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int w
       break;
     case Kind::Move:
       motion();
+      break;
+    case Kind::Wheel:
+      motion();
+      wheel();
       break;
     case Kind::Release:
       motion();

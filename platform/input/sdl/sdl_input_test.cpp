@@ -69,6 +69,31 @@ TEST(SdlInputTest, PointersArriveInScreenPixelsFromTheBottomLeftOfTheViewport) {
   EXPECT_TRUE(Polled(input).empty());
 }
 
+TEST(SdlInputTest, TheWheelTurnsInLinesWhereThePointerIs) {
+  SdlInput input;
+  input.SetWindowSize(400, 300, 400, 300);
+  input.SetViewport(0, 0, 400, 300);
+  const auto wheel = [&](float lines, Uint32 direction, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.direction = direction;
+    e.wheel.preciseY = lines;
+    e.wheel.mouseX = 100;
+    e.wheel.mouseY = 50;
+    input.Handle(e);
+  };
+  wheel(-2.0f, SDL_MOUSEWHEEL_NORMAL);
+  wheel(1.5f, SDL_MOUSEWHEEL_FLIPPED);  // "natural" scrolling reports it the other way round
+  wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);  // made up from a touch: dropped
+  const std::vector<InputEvent> events = Polled(input);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::Scroll);
+  EXPECT_EQ(events[0].position, Vector2(100, 250));
+  EXPECT_EQ(events[0].scroll, Vector2(0.0f, -2.0f));
+  EXPECT_EQ(events[1].scroll, Vector2(0.0f, -1.5f));
+}
+
 TEST(SdlInputTest, KeysTextAndControllerButtons) {
   SdlInput input;
   input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
