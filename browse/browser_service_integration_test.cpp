@@ -130,7 +130,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     comments.commentInput->SetText("Found it in the ranking");
     ASSERT_TRUE(b.Click("Canvas/CommentPanel/Box/AddCommentButton"));
     ASSERT_TRUE(b.Await([&] { return b.TextOf("Canvas/CommentPanel/Box/CommentsCount") == "评论列表:(1)"; }));
-    EXPECT_NE(b.TextOf("Canvas/CommentPanel/Box/CommentsText").find("Found it in the ranking"), std::string::npos);
+    EXPECT_NE(b.TextOf("Canvas/CommentPanel/Box/CommentsView/CommentsText").find("Found it in the ranking"), std::string::npos);
   }
 
   // A's own list takes the like from the server.

@@ -2,16 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/base/json_text.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/render/text_layout.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
@@ -28,6 +34,19 @@ std::optional<std::vector<CommentItem>> ParseComments(const std::string& json) {
     log::Error(fmt::format("Comments: the answer is not a comment list: {}", e.what()));
     return std::nullopt;
   }
+}
+
+// The height of `label`'s text at `width` without a font at hand: ideographs
+// one em wide, other characters 0.62 em and lines 1.2 em apart, the game's
+// font rounded up, so the end of a long thread can always be scrolled to.
+float EstimatedTextHeight(const Text& label, float width) {
+  const auto em = static_cast<float>(label.fontSize);
+  const std::vector<std::string> lines = WrapText(label.text(), width, [em](std::string_view line) {
+    float w = 0.0f;
+    for (size_t at = 0; at < line.size();) w += IsIdeograph(utf8::Decode(line, at)) ? em : 0.62f * em;
+    return w;
+  });
+  return static_cast<float>(lines.size()) * 1.2f * em * label.lineSpacing;
 }
 
 void ShowTip(const char* term) {
@@ -138,11 +157,23 @@ void CommentPanel::SetComments(const std::optional<std::vector<CommentItem>>& co
   }
   if (Text* label = commentsText.Get()) {
     label->SetText(std::move(text));
-    Transform& transform = label->gameObject().transform();
-    Vector3 position = transform.localPosition();
-    transform.SetLocalPosition(Vector3(position.x, 0.0f, 0.0f));
+    FitThread(*label);
   }
   SetCountText(count);
+}
+
+void CommentPanel::FitThread(Text& label) {
+  if (RectTransform* rect = label.gameObject().GetComponent<RectTransform>()) {
+    const ScrollRect* scroll = commentsScroll.Get();
+    const RectTransform* view = scroll ? scroll->gameObject().GetComponent<RectTransform>() : nullptr;
+    const float viewHeight = view ? view->rect().height : 0.0f;
+    const float width = rect->rect().width;
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical,
+                                    std::max(viewHeight, EstimatedTextHeight(label, width)));
+  }
+  Transform& transform = label.gameObject().transform();
+  const Vector3 position = transform.localPosition();
+  transform.SetLocalPosition(Vector3(position.x, 0.0f, 0.0f));
 }
 
 void CommentPanel::SetCountText(size_t count) {

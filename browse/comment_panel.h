@@ -1,6 +1,7 @@
 // CommentPanel: the comment thread of one server level, and posting to it.
 //
-// Shows the thread of `levelId` as one text with a count, and keeps the last
+// Shows the thread of `levelId` as one text with a count, in a view that
+// scrolls (wheel, drag, and the arrow and page keys), and keeps the last
 // answer per level while the panel exists, so reopening a thread asks the
 // server only after the reload button or a post. Opened from the level
 // browser (which points it at the selected level while it is open) and from
@@ -22,6 +23,7 @@ namespace leapgrid {
 
 class Button;
 class InputField;
+class ScrollRect;
 class Text;
 
 class CommentPanel : public Component, public CommentPanelPort {
@@ -32,6 +34,8 @@ class CommentPanel : public Component, public CommentPanelPort {
   static constexpr const char* kPostFailedTip = "评论失败，请重试";
 
   Handle<Text> commentsText;
+  // The view commentsText scrolls in; drawing a thread sizes the text to it.
+  Handle<ScrollRect> commentsScroll;
   Handle<Text> commentsCount;
   Handle<InputField> commentInput;
   Handle<Button> addCommentButton;
@@ -62,6 +66,8 @@ class CommentPanel : public Component, public CommentPanelPort {
 
  private:
   void SetCountText(size_t count);
+  // The thread label as tall as its text (at least the view), back at the top.
+  void FitThread(Text& label);
 };
 
 }  // namespace leapgrid

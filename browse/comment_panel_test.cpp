@@ -6,6 +6,7 @@
 #include "app/shared/game_tools.h"
 #include "browse/online_flow_fixture.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace leapgrid::testing {
 namespace {
@@ -35,7 +36,7 @@ class CommentPanelTest : public OnlineFlowTest {
   void Close() {
     ASSERT_TRUE(Click(std::string(kBox) + "CloseButton")) << driver.lastFailure();
   }
-  std::string Thread() const { return TextOf(std::string(kBox) + "CommentsText"); }
+  std::string Thread() const { return TextOf(std::string(kBox) + "CommentsView/CommentsText"); }
   std::string Count() const { return TextOf(std::string(kBox) + "CommentsCount"); }
 };
 
@@ -125,6 +126,28 @@ TEST_F(CommentPanelTest, OpenedWithoutAnIdShowsTheLevelInPlay) {
   generator->mapData = Level(WinGrid(), "77");
   Open("");
   EXPECT_EQ(levels.Last("get_comment_new").query.at("id"), "77");
+}
+
+TEST_F(CommentPanelTest, ALongThreadScrollsAndEveryNewDrawingStartsAtTheTop) {
+  StartOnline();
+  std::vector<CommentItem> many;
+  for (int i = 0; i < 40; ++i) many.push_back(Comment("p" + std::to_string(i), "Ann", "comment " + std::to_string(i)));
+  levels.Answer("get_comment_new", "0" + CommentsJson(many));
+  Open("12");
+  const std::string view = std::string(kBox) + "CommentsView";
+  const ScrollRect& scroll = *driver.Find(view)->GetComponent<ScrollRect>();
+  ASSERT_GT(scroll.MaxOffset(), 0.0f) << "forty comments are taller than the frame";
+
+  ASSERT_TRUE(driver.Wheel(view, -3.0f)) << driver.lastFailure();
+  EXPECT_FLOAT_EQ(scroll.Offset(), 3.0f * scroll.scrollSensitivity);
+  ASSERT_TRUE(Click(view)) << "a press selects the thread for the keys";
+  driver.KeyPress(KeyCode::End);
+  EXPECT_FLOAT_EQ(scroll.Offset(), scroll.MaxOffset());
+
+  ASSERT_TRUE(Click(std::string(kBox) + "RefreshButton"));
+  Settle();
+  EXPECT_EQ(Count(), "评论列表:(40)");
+  EXPECT_EQ(scroll.Offset(), 0.0f) << "a thread drawn again starts at its top";
 }
 
 }  // namespace

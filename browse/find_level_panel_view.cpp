@@ -2,10 +2,10 @@
 
 #include "browse/choose_level_panel.h"
 #include "browse/find_level_panel.h"
-#include "ui/text_input.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "ui/text_input.h"
 #include "ui/ui_builder.h"
 
 namespace leapgrid {

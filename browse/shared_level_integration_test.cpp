@@ -124,7 +124,7 @@ TEST(SharedLevelIntegrationTest, TwoInstallationsShareALevelThroughTheRealServic
     a.ui().commentPanel->Show(levelId);
     auto& comments = *a.driver().Find("Canvas/CommentPanel")->GetComponent<CommentPanel>();
     ASSERT_TRUE(a.Await([&] { return comments.tempCommentsDic.contains(levelId); }));
-    EXPECT_NE(a.TextOf("Canvas/CommentPanel/Box/CommentsText").find("Nice and short \"run\""), std::string::npos);
+    EXPECT_NE(a.TextOf("Canvas/CommentPanel/Box/CommentsView/CommentsText").find("Nice and short \"run\""), std::string::npos);
   }
   ::unsetenv(ServerRequest::kUrlEnvironment);
 }
