@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -43,6 +44,12 @@ std::map<int32_t, std::string> ParseLocalVideos(const std::string& stored) {
     }
   }
   return videos;
+}
+
+// The video's sound holds music and effects alike.
+float VideoVolume() {
+  const SoundManager* sound = SoundManager::Instance;
+  return sound ? std::max(sound->bgmVolume, sound->effectVolume) : 1.0f;
 }
 
 void EndVideoState() {
@@ -159,6 +166,7 @@ Routine VideoPlayControl::LoadVideo() {
     co_return;
   }
   player->url = path;
+  player->volume = VideoVolume();
   co_await NextFrame();
   if (VideoPlayer* still = videoPlayer.Get()) still->Play();
   loading_ = {};

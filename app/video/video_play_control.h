@@ -8,7 +8,9 @@
 // video's position in the list, as decimal text, to its path, in JSON).
 //
 // While a video plays the game is paused under "Video", the touch lock holds
-// "Video" and the music is muted. The end of the video, CloseVideo (the
+// "Video" and the music is muted; the video's own sound is as loud as the
+// louder of the settings' music and effect volumes (silent with both
+// switched off). The end of the video, CloseVideo (the
 // panel's close button) and an error give all three back, also when they
 // were not taken yet; hiding the player's object in mid-video closes it.
 //

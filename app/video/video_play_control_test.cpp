@@ -241,6 +241,22 @@ TEST_F(VideoPlayControlTest, TheCloseButtonEndsTheVideoAndGivesEverythingBack) {
   ExpectNothingHeld();
 }
 
+TEST_F(VideoPlayControlTest, TheVideoIsAsLoudAsTheLouderOfMusicAndEffects) {
+  struct Case {
+    float music;
+    float effects;
+    float heard;
+  };
+  control->tutorialVideo->SetVideoUrls({server.Url("/a/intro.mp4")});
+  for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{0.3f, 0.6f, 0.6f}, Case{1.0f, 0.2f, 1.0f}}) {
+    SoundManager::Instance->ChangeBgmVolume(c.music, false);
+    SoundManager::Instance->ChangeEffectVolume(c.effects);
+    OpenVideo();
+    EXPECT_FLOAT_EQ(videos.volume(), c.heard) << c.music << " " << c.effects;
+    ASSERT_TRUE(Click(kCloseButton));
+  }
+}
+
 TEST_F(VideoPlayControlTest, ClosingDuringTheDownloadAbandonsIt) {
   control->tutorialVideo->SetVideoUrls({server.Url("/c/slow.mp4")});
   driver.Find(kVideoButton)->SetActive(true);

@@ -27,12 +27,17 @@ class HeadlessVideoBackend final : public VideoBackend {
   std::vector<std::filesystem::path> opened;
 
   std::unique_ptr<VideoStream> Open(const std::filesystem::path& file) override;
-  void SetSound(VideoStream* stream) override { sound_ = stream; }
-  // The stream heard now, or null.
+  void SetSound(VideoStream* stream, float volume) override {
+    sound_ = stream;
+    volume_ = volume;
+  }
+  // The stream heard now, or null, and its volume.
   const VideoStream* sound() const { return sound_; }
+  float volume() const { return volume_; }
 
  private:
   VideoStream* sound_ = nullptr;
+  float volume_ = 1.0f;
 };
 
 }  // namespace leapgrid

@@ -21,10 +21,10 @@ class VideoBackend {
   // Starts reading `file`; never null (a file that cannot be read gives a
   // stream that fails).
   virtual std::unique_ptr<VideoStream> Open(const std::filesystem::path& file) = 0;
-  // The stream whose sound is heard from now on; null: none. Once this
-  // returns, the backend no longer reads the stream it had, so that one may
-  // be destroyed.
-  virtual void SetSound(VideoStream* stream) = 0;
+  // The stream whose sound is heard from now on, at `volume` (0..1); null:
+  // none. Once this returns, the backend no longer reads the stream it had,
+  // so that one may be destroyed.
+  virtual void SetSound(VideoStream* stream, float volume) = 0;
 };
 
 class VideoOutput {

@@ -11,7 +11,11 @@
 namespace leapgrid {
 
 VideoPlayer::VideoPlayer(const VideoPlayer& other)
-    : Component(other), url(other.url), isLooping(other.isLooping), targetPicture(other.targetPicture) {}
+    : Component(other),
+      url(other.url),
+      isLooping(other.isLooping),
+      targetPicture(other.targetPicture),
+      volume(other.volume) {}
 
 VideoPlayer::~VideoPlayer() { Close(); }
 
@@ -71,7 +75,7 @@ void VideoPlayer::Close() {
 void VideoPlayer::SetSoundHeard(bool heard) {
   if (heard == soundHeard_) return;
   soundHeard_ = heard;
-  VideoOutput::Backend().SetSound(heard ? stream_.get() : nullptr);
+  VideoOutput::Backend().SetSound(heard ? stream_.get() : nullptr, volume);
 }
 
 void VideoPlayer::Update() {

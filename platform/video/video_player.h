@@ -40,6 +40,8 @@ class VideoPlayer : public Component {
   bool isLooping = false;
   // Resource name of the picture the frames go into.
   std::string targetPicture = kDefaultPicture;
+  // Of the sound, 0..1; read when the sound starts or goes on after Pause.
+  float volume = 1.0f;
 
   Event<VideoPlayer&> started;
   Event<VideoPlayer&> loopPointReached;

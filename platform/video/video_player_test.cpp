@@ -76,8 +76,10 @@ TEST_F(VideoPlayerTest, ALoopingVideoStartsAgainWithoutASecondStart) {
 }
 
 TEST_F(VideoPlayerTest, PauseHoldsThePictureAndTheSoundUntilPlay) {
+  player.volume = 0.25f;
   player.Play();
   Frames(31);
+  EXPECT_FLOAT_EQ(backend.volume(), 0.25f);
   player.Pause();
   EXPECT_TRUE(player.isPaused());
   EXPECT_EQ(backend.sound(), nullptr);

@@ -3,14 +3,21 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 #include "platform/video/ffmpeg_video_stream.h"
 
 namespace leapgrid {
 namespace {
 
-void SDLCALL MixVideoSound(void* stream, Uint8* out, int bytes) {
-  static_cast<VideoStream*>(stream)->ReadSound(reinterpret_cast<int16_t*>(out), static_cast<size_t>(bytes) / 2);
+void SDLCALL MixVideoSound(void* heard, Uint8* out, int bytes) {
+  const auto& [stream, volume] = *static_cast<const SdlVideoBackend::Heard*>(heard);
+  auto* samples = reinterpret_cast<int16_t*>(out);
+  const size_t count = static_cast<size_t>(bytes) / 2;
+  stream->ReadSound(samples, count);
+  if (volume >= 1.0f) return;
+  for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(static_cast<float>(samples[i]) * volume);
 }
 
 }  // namespace
@@ -27,15 +34,19 @@ SdlVideoBackend::SdlVideoBackend() {
   sound_ = SoundFormat{rate, channels};
 }
 
-SdlVideoBackend::~SdlVideoBackend() { SetSound(nullptr); }
+SdlVideoBackend::~SdlVideoBackend() { SetSound(nullptr, 0.0f); }
 
 std::unique_ptr<VideoStream> SdlVideoBackend::Open(const std::filesystem::path& file) {
   return OpenFfmpegVideo(file, sound_);
 }
 
-void SdlVideoBackend::SetSound(VideoStream* stream) {
+void SdlVideoBackend::SetSound(VideoStream* stream, float volume) {
   if (sound_.channels == 0) return;
-  Mix_HookMusic(stream ? &MixVideoSound : nullptr, stream);
+  // Unhooked first, so the mixer's thread never reads a half-changed pair.
+  Mix_HookMusic(nullptr, nullptr);
+  if (!stream) return;
+  heard_ = Heard{stream, std::clamp(volume, 0.0f, 1.0f)};
+  Mix_HookMusic(&MixVideoSound, &heard_);
 }
 
 }  // namespace leapgrid

@@ -21,13 +21,20 @@ class SdlVideoBackend final : public VideoBackend {
   std::unique_ptr<VideoStream> Open(const std::filesystem::path& file) override;
   // The mixer holds its lock while it swaps the hook, so the old stream is
   // no longer read once this returns.
-  void SetSound(VideoStream* stream) override;
+  void SetSound(VideoStream* stream, float volume) override;
 
   // channels 0 when no device is open.
   const SoundFormat& soundFormat() const { return sound_; }
 
+  // What the mixer's thread reads: the stream and the volume it plays at.
+  struct Heard {
+    VideoStream* stream = nullptr;
+    float volume = 1.0f;
+  };
+
  private:
   SoundFormat sound_;
+  Heard heard_;
 };
 
 }  // namespace leapgrid

@@ -50,14 +50,14 @@ TEST(SdlVideoBackendTest, TheHeardStreamsSoundGoesToTheMixerDevice) {
     EXPECT_EQ(backend.soundFormat().rate, audio.deviceRate());
     EXPECT_EQ(backend.soundFormat().channels, 2);
     CountingStream stream(backend.Open(folder.path() / "tone.mkv"));
-    backend.SetSound(&stream);
-    EXPECT_EQ(Mix_GetMusicHookData(), &stream);
+    backend.SetSound(&stream, 1.0f);
+    EXPECT_NE(Mix_GetMusicHookData(), nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (stream.loud < 1000 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(stream.loud, 1000u) << "the device plays the tone";
-    backend.SetSound(nullptr);
+    backend.SetSound(nullptr, 0.0f);
     const size_t after = stream.read;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(stream.read, after) << "a stream no longer heard is not read";
