@@ -32,8 +32,10 @@ std::string ClosedAddress() {
   return Address(gone);
 }
 
+// Generous on purpose: a loaded machine may be slow to run the responders.
 void WaitForQueries(NetworkTime& time) {
-  for (int i = 0; i < 1000 && time.queryRunning(); ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (time.queryRunning() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(2ms);
     time.Poll();
   }
@@ -70,7 +72,9 @@ TEST_F(NetworkTimeTest, FallsBackToTheSecondServerWhenTheFirstFails) {
   NtpResponder fallback("127.0.0.1", 0, [] { return StampOf(kDeviceUtc); });
   time.TIME_SERVER_URL = Address(silent);
   time.TIME_SERVER_URL2 = Address(fallback);
-  time.queryTimeout = 100ms;
+  // Long enough for the fallback to answer on a loaded machine; the silent
+  // server costs the test this much once.
+  time.queryTimeout = 1s;
 
   EXPECT_EQ(time.InitNetWorkTime(time.TIME_SERVER_URL), DateTime::Now());
   WaitForQueries(time);
