@@ -127,7 +127,8 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   void CustomIdLogin(const char* logLine, bool isFirst, Callback onLoginIn);
   void OnLoginSuccess(const BackendLogin& login, bool isFirst);
   void UpdateDisplayName(const std::string& name, bool isStopTouch);
-  void ApplyTitleDataKey(const std::string& key, const std::string& value, bool& stop);
+  // False when the rest of the title data must not be applied (a version that is no number).
+  bool ApplyTitleDataKey(const std::string& key, const std::string& value);
   void MarkMessageDone(const std::string& key, PublisherData message);
   Routine AutoLoginRoutine();
 

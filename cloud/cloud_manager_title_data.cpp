@@ -60,15 +60,13 @@ void CloudManager::DoTitleData(const BackendData& titleData) {
   const BackendData applied = ApplyChannelVariants(
       titleData, channel, [](const std::string& key) { log::Info("Channel TitleData: " + key); });
   for (const auto& [key, value] : applied) {
-    bool stop = false;
-    ApplyTitleDataKey(key, value, stop);
-    if (stop) return;
+    if (!ApplyTitleDataKey(key, value)) return;
   }
   GameDataManager::SaveOverrideGameData();
   log::Info("获取游戏数据成功：" + std::to_string(titleData.size()));
 }
 
-void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& value, bool& stop) {
+bool CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& value) {
   UiManager* ui = UiManager::Instance;
   try {
     if (key == "OverrideGameData") {
@@ -85,16 +83,15 @@ void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& 
     } else if (key == "CollectMassage") {
       if (ui) GameTools::SetObjActive(ui->collectMessagePanel.Get(), value == "true");
     } else if (key == "NewVerson" || key == "MinVerson") {
-      if (value.empty()) return;
+      if (value.empty()) return true;
       const std::optional<int64_t> app = VersionNumber(AppVersion(appVersion));
       const std::optional<int64_t> remote = VersionNumber(value);
       if (!app || !remote) {
         // The rest of the title data is not applied this time.
         log::Error("Title data " + key + ": \"" + value + "\" is not a version");
-        stop = true;
-        return;
+        return false;
       }
-      if (*app >= *remote) return;
+      if (*app >= *remote) return true;
       if (key == "NewVerson") {
         ShowTip(NewVersionTip(value), {}, true);
       } else {
@@ -105,6 +102,7 @@ void CloudManager::ApplyTitleDataKey(const std::string& key, const std::string& 
     // A value that cannot be read leaves its setting as it was.
     log::Error("Title data " + key + " not applied: " + error.what());
   }
+  return true;
 }
 
 }  // namespace leapgrid
