@@ -19,6 +19,7 @@
 #include "play/level_server_port.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
+#include "audio/animator_async.h"
 #include "audio/sound_manager.h"
 #include "ui/ui_manager.h"
 
@@ -75,6 +76,12 @@ void GameControl::Jump() {
 
 void GameControl::PlaySound(const AudioClipPtr& clip) {
   if (SoundManager* sound = SoundManager::Instance) sound->SetAndPlaySound(clip, Vector3::zero());
+}
+
+void GameControl::JoinAnimationGroup(GameObject& object, std::string_view group, const AudioClipPtr& sound) {
+  auto& async = object.AddComponent<AnimatorAsync>();
+  async.id = std::string(group);
+  async.sound = sound;
 }
 
 void GameControl::OnReplayJump() {

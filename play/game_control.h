@@ -154,6 +154,8 @@ class GameControl : public GameControlBase<GameControl> {
   // The simulation's other reports: through the sound manager and the UI
   // manager; the lists and the role come from the save store.
   void PlaySound(const AudioClipPtr& clip) override;
+  // Gives the object its AnimatorAsync of the group.
+  void JoinAnimationGroup(GameObject& object, std::string_view group, const AudioClipPtr& sound) override;
   void OnReplayJump() override;
   void ShowTip(std::string_view text) override;
   std::shared_ptr<MapData> ListedLevel(LevelType type, int32_t index) const override;

@@ -27,6 +27,38 @@ TEST_F(GameControlSimHostTest, TheCharactersSoundAndRoleGoThroughTheGame) {
   EXPECT_EQ(GameDataManager::playerData.spriteId, 4);
 }
 
+TEST_F(GameControlSimHostTest, TheDevicesSoundsGoThroughTheGameAndCannonsOfAKindShootOneSound) {
+  for (const char* clip : {"Key", "OneTimeGround", "Door", "Portal", "Win", "CannonFire"}) {
+    AddAudioClip(engine.resources(), clip, 0.2f);
+  }
+  BuildAndStart();
+  // Running right from x 1: over one-time ground, a key, through the portals
+  // at 6 and 9, to the door at 12. Two cannons shoot upwards out of the way.
+  TileGrid grid = WinGrid(12);
+  grid(3, 0) = 60;
+  grid(4, 1) = 100;
+  grid(6, 1) = 110;
+  grid(9, 1) = 110;
+  grid(0, 12) = 80;
+  grid(15, 12) = 80;
+  generator->findMapData = Level(grid, "7");
+  StartLevel(LevelType::Find);
+  Seconds(2.0);  // waiting for the start tap: nothing moves, nothing sounds
+  EXPECT_EQ(audio.PlayCount("CannonFire"), 0u);
+  TapStart();
+  // Both cannons fire 0.75 s into each 1.25 s run: one sound for the two.
+  Seconds(1.0);
+  EXPECT_EQ(audio.PlayCount("CannonFire"), 1u);
+  EXPECT_EQ(audio.PlayCount("Key"), 1u);
+  EXPECT_EQ(audio.PlayCount("OneTimeGround"), 1u);  // it gave way behind the character
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(control->isGameEnd);
+  for (const char* clip : {"Key", "OneTimeGround", "Door", "Portal", "Win"}) EXPECT_EQ(audio.PlayCount(clip), 1u) << clip;
+  // Clearing the map after the win opens no door again.
+  Seconds(3.0);
+  EXPECT_EQ(audio.PlayCount("Door"), 1u);
+}
+
 TEST_F(GameControlSimHostTest, TheGeneratorsTipAndTheSavedListsGoThroughTheGame) {
   BuildAndStart();
   TileGrid unknown = WinGrid();

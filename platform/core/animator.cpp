@@ -97,6 +97,13 @@ std::string_view Animator::currentFrame() const {
   return state_->frames[index];
 }
 
+float Animator::currentTurn() const {
+  if (!state_ || state_->turn == 0.0f) return 0.0f;
+  const double length = static_cast<double>(state_->length);
+  const double t = state_->loop ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
+  return static_cast<float>(t / length * static_cast<double>(state_->turn));
+}
+
 void Animator::CheckTransitions() {
   if (!controller_ || !state_) return;
   float normalized = GetCurrentStateInfo().normalizedTime;

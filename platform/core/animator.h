@@ -56,6 +56,9 @@ struct AnimatorState {
   std::vector<AnimationEvent> events;
   // Image names shown in turn over the length, for the renderer. May be empty.
   std::vector<std::string> frames;
+  // Degrees the picture turns counter-clockwise over one run of the state,
+  // for the renderer (a saw's spin); the object's transform does not turn.
+  float turn = 0.0f;
 };
 
 struct AnimatorCondition {
@@ -111,6 +114,8 @@ class Animator : public Component {
   StateInfo GetCurrentStateInfo() const;
   // The frame name to draw now; empty without frames.
   std::string_view currentFrame() const;
+  // Degrees the picture is turned now by the state's `turn`.
+  float currentTurn() const;
 
   // Moves the animation on by `deltaTime` seconds (before speed). The update
   // hooks call it; tests may too.

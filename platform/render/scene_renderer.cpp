@@ -84,8 +84,8 @@ void FitAspect(DrawCommand& command, float aspect) {
 }
 
 // The sprite a world object shows now: its animator's frame, else its own.
-std::string_view WorldSpriteName(const SpriteRenderer& sprite) {
-  if (const Animator* animator = sprite.gameObject().GetComponent<Animator>()) {
+std::string_view WorldSpriteName(const SpriteRenderer& sprite, const Animator* animator) {
+  if (animator) {
     std::string_view frame = animator->currentFrame();
     if (!frame.empty()) return frame;
   }
@@ -304,15 +304,17 @@ void SceneRenderer::BuildWorldPass(Camera& camera, int width, int height, DrawPa
       }
     }
     object->GetComponents(sprites);
+    const Animator* animator = sprites.empty() ? nullptr : object->GetComponent<Animator>();
     for (SpriteRenderer* sprite : sprites) {
       if (!sprite->enabled()) continue;
-      const std::string_view name = WorldSpriteName(*sprite);
+      const std::string_view name = WorldSpriteName(*sprite, animator);
       if (name.empty()) continue;
       const SpriteInfo* info = Lookup(std::string(name), seconds);
       if (!info) continue;
       const Vector3 scale = transform.lossyScale();
-      place(*info, transform.position().xy(), scale.xy(), transform.rotation(), sprite->flipX(), sprite->flipY(),
-            sprite->color(), sprite->sortingOrder());
+      const float turn = animator ? animator->currentTurn() : 0.0f;
+      place(*info, transform.position().xy(), scale.xy(), transform.rotation() + turn, sprite->flipX(),
+            sprite->flipY(), sprite->color(), sprite->sortingOrder());
     }
     if (const ParticleBurst* burst = object->GetComponent<ParticleBurst>(); burst && burst->enabled()) {
       const SpriteInfo* info = burst->sprite.empty() ? nullptr : Lookup(burst->sprite, seconds);

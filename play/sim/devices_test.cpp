@@ -437,15 +437,20 @@ TEST(Devices, MovingSpikesAndSawsMoveByThemselves) {
   GameObject& saw = *world.Placed("Saw");
   const TrapMotion& motion = *spike.GetComponent<TrapMotion>();
   std::vector<float> heights;
+  std::vector<float> sawTurns;
   for (int i = 0; i < 100; ++i) {
     world.Step();
     heights.push_back(spike.transform().position().y);
+    sawTurns.push_back(saw.GetComponent<Animator>()->currentTurn());
   }
   // Out of sight half a cell into the base after 1 s, back out after 2 s.
   EXPECT_NEAR(heights[49], 1.5f - motion.travel, 1e-4f);
   EXPECT_NEAR(heights[99], 1.5f, 1e-4f);
   EXPECT_EQ(motion.OffsetAt(25), -motion.travel / 2);
-  EXPECT_NE(saw.transform().rotation(), 0.0f);
+  // The saw's picture turns clockwise once a second; its body does not turn.
+  EXPECT_NEAR(sawTurns[24], -180.0f, 1e-3f) << sawTurns[0];
+  EXPECT_NEAR(sawTurns[74], -180.0f, 1e-3f);
+  EXPECT_EQ(saw.transform().rotation(), 0.0f);
 }
 
 }  // namespace

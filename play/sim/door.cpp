@@ -19,6 +19,9 @@ void Door::OnDestroy() { Key::onKeyCountChange.Remove(keyListener_); }
 void Door::CheckKeyCount() { SetLock(Key::keyCount > 0); }
 
 void Door::SetLock(bool isLockedNow) {
+  SimHost* host = SimHost::Current();
+  // Keys going away with a cleared map open nothing a player sees.
+  if (locked_ && !isLockedNow && host && !host->isGameEnd) host->PlaySound(openSound);
   locked_ = isLockedNow;
   if (Rigidbody2D* body = rb.Get()) body->SetSimulated(!isLockedNow);
   if (SpriteRenderer* sprite = sr.Get()) sprite->SetSprite(isLockedNow ? lockedSprite : unlockedSprite);
@@ -27,7 +30,10 @@ void Door::SetLock(bool isLockedNow) {
 void Door::OnTriggerEnter2D(Collider2D& other) {
   if (hasHit || locked_ || CharacterContact(other, {CharacterPart::Any, true}) == nullptr) return;
   hasHit = true;
-  if (SimHost* host = SimHost::Current()) host->Win();
+  if (SimHost* host = SimHost::Current()) {
+    host->PlaySound(winSound);
+    host->Win();
+  }
   log::Info("Win");
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -23,6 +24,10 @@ class Door : public Component {
   Handle<SpriteRenderer> sr;
   std::string unlockedSprite;
   std::string lockedSprite;
+  // Played when the last key opens the door while the level runs, and when
+  // the character goes through it.
+  AudioClipPtr openSound;
+  AudioClipPtr winSound;
   bool hasHit = false;
 
   // Locks the door while any key is left.

@@ -3,6 +3,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
 #include "play/sim/character_contact.h"
+#include "play/sim/sim_host.h"
 
 namespace leapgrid {
 
@@ -24,6 +25,7 @@ Routine OneTimeGround::CountDown() {
     co_await WaitForFixedUpdate();
     waitTime -= step;
     if (waitTime <= 0.0f) {
+      if (SimHost* host = SimHost::Current()) host->PlaySound(sound);
       gameObject().SetActive(false);
       co_return;
     }

@@ -7,6 +7,7 @@
 // in steps keeps the moment exact in a replay.
 #pragma once
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
@@ -20,6 +21,8 @@ class OneTimeGround : public Component {
   // Seconds between the first touch and the ground giving way.
   float waitTime = 0.0f;
   bool hasHit = false;
+  // Played when the ground gives way.
+  AudioClipPtr sound;
 
   void SetFlag();
 

@@ -4,6 +4,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "play/sim/character_contact.h"
 #include "play/sim/player.h"
+#include "play/sim/sim_host.h"
 
 namespace leapgrid {
 
@@ -40,6 +41,7 @@ void Portal::OnTriggerEnter2D(Collider2D& other) {
   target->isExit = true;
   isEnter = true;
   player->PortalTo(target->transform().position().xy());
+  if (SimHost* host = SimHost::Current()) host->PlaySound(sound);
 }
 
 void Portal::OnTriggerExit2D(Collider2D& other) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -27,6 +28,8 @@ class Portal : public Component {
   bool isExit = false;
   std::array<std::string, 2> sprites;
   Handle<SpriteRenderer> spriteRenderer;
+  // Played when the character is sent through.
+  AudioClipPtr sound;
 
   static inline int32_t portalIndex = 0;
   static inline Event<> onChangeSrpite;

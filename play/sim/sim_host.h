@@ -24,6 +24,7 @@
 
 namespace leapgrid {
 
+class GameObject;
 class MapData;
 class Player;
 
@@ -61,6 +62,15 @@ class SimHost : public Component {
   virtual void ShakeCamera() {}
   // A sound of the level.
   virtual void PlaySound(const AudioClipPtr& clip) { (void)clip; }
+  // `object`, being built from its template, animates like the other objects
+  // of `group` (the saws, each cannon kind): the game keeps the group's
+  // animations in step while the editor shows them and lets the group make
+  // one `sound` per cycle (the animation's "PlaySound" event) instead of one
+  // per object. Nothing of it may touch the simulation; headless nothing is
+  // added.
+  virtual void JoinAnimationGroup(GameObject& object, std::string_view group, const AudioClipPtr& sound) {
+    (void)object, (void)group, (void)sound;
+  }
   // A jump of a replayed record was performed (the replay's jump hint).
   virtual void OnReplayJump() {}
   // A notice for the player, by its untranslated text.

@@ -29,6 +29,7 @@
 #include "play/sim/player.h"
 #include "play/sim/player_tuning.h"
 #include "play/sim/portal.h"
+#include "play/sim/sim_host.h"
 #include "play/sim/stop_ground.h"
 #include "play/sim/trap_motion.h"
 #include "play/sim/water_box.h"
@@ -80,7 +81,10 @@ const std::vector<Vector2> kMiniSpikeShape{{-0.25f, -0.5f}, {0.25f, -0.5f}, {0.0
 constexpr float kMoveSpikeTravel = 0.5f;
 constexpr float kMoveSpikePeriod = 2.0f;
 constexpr float kSawRadius = 0.36f;
-constexpr float kSawSpin = -360.0f;  // one clockwise turn a second (looks only)
+// One clockwise turn a second, drawn only: the body does not turn, and the
+// saws of a level keep in step as one animation group.
+constexpr float kSawTurnSeconds = 1.0f;
+constexpr float kSawTurn = -360.0f;
 
 // Cannons fire from their animation: the normal one every 1.25 s, the slow one
 // every 2.5 s. Both periods are longer than a bullet's 1 s of flight, so at
@@ -129,18 +133,42 @@ SpriteRenderer& Sprite(GameObject& object, std::string sprite) {
   return object.AddComponent<SpriteRenderer>(std::move(sprite));
 }
 
-// The cannon's looping firing animation; its "SetBullet" event falls 60% of
-// the way through each period.
+// Animation events the game's sound groups hear (AnimatorAsync): the group
+// falls into step at the start of each run and makes its sound.
+constexpr const char* kGroupSyncEvent = "AnimAsync";
+constexpr const char* kGroupSoundEvent = "PlaySound";
+
+// The cannon's looping firing animation; its "SetBullet" event, and the
+// group's shot sound, fall 60% of the way through each period.
 std::shared_ptr<const AnimatorController> FiringAnimation(float period, std::string_view name) {
   auto controller = std::make_shared<AnimatorController>();
   AnimatorState fire;
   fire.name = "Fire";
   fire.length = period;
   fire.loop = true;
+  fire.events.emplace_back(kGroupSyncEvent, 0.0f);
   fire.events.emplace_back(Cannon::kFireEvent, period * 0.6f);
+  fire.events.emplace_back(kGroupSoundEvent, period * 0.6f);
   fire.frames = {std::string(name) + "_Idle", std::string(name) + "_Fire"};
   controller->states.push_back(std::move(fire));
   return controller;
+}
+
+std::shared_ptr<const AnimatorController> SawAnimation() {
+  auto controller = std::make_shared<AnimatorController>();
+  AnimatorState spin;
+  spin.name = "Spin";
+  spin.length = kSawTurnSeconds;
+  spin.loop = true;
+  spin.turn = kSawTurn;
+  spin.events.emplace_back(kGroupSyncEvent, 0.0f);
+  controller->states.push_back(std::move(spin));
+  return controller;
+}
+
+// Makes the object one of its template's animation group in the game.
+void JoinGroup(GameObject& root, std::string_view group, const AudioClipPtr& sound) {
+  if (SimHost* host = SimHost::Current()) host->JoinAnimationGroup(root, group, sound);
 }
 
 std::shared_ptr<const AnimatorController> GhostAnimation(std::string_view name) {
@@ -202,7 +230,11 @@ void BuildSaw(GameObject& root) {
   root.AddComponent<CircleCollider2D>(kSawRadius).SetIsTrigger(true);
   Sprite(root, "Saw");
   root.AddComponent<DieTrigger>();
-  root.AddComponent<TrapMotion>().spinSpeed = kSawSpin;
+  // On the physics step: the spin stops while the game is paused.
+  auto& animator = root.AddComponent<Animator>();
+  animator.SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
+  animator.SetController(SawAnimation());
+  JoinGroup(root, kSaw, nullptr);
 }
 
 void BuildCannon(GameObject& root, float period, std::string_view name) {
@@ -215,6 +247,7 @@ void BuildCannon(GameObject& root, float period, std::string_view name) {
   auto& cannon = root.AddComponent<Cannon>();
   cannon.bullet = kBullet;
   cannon.bulletMoveSpeed = kBulletSpeed;
+  JoinGroup(root, name, Clip(root, "CannonFire"));
 }
 
 void BuildBullet(GameObject& root) {
@@ -257,13 +290,16 @@ void BuildOneTimeGround(GameObject& root) {
   auto& ground = root.AddComponent<OneTimeGround>();
   ground.waitTime = kOneTimeGroundWait;
   ground.flag = AddFlag(root, "OneTimeGround_Flag");
+  ground.sound = Clip(root, "OneTimeGround");
 }
 
 void BuildWaterBox(GameObject& root) {
   root.SetTag(kGroundTag);
   root.AddComponent<BoxCollider2D>();
   Sprite(root, "WaterBox");
-  root.AddComponent<WaterBox>().flag = AddFlag(root, "WaterBox_Flag");
+  auto& block = root.AddComponent<WaterBox>();
+  block.flag = AddFlag(root, "WaterBox_Flag");
+  block.sound = Clip(root, "Break");
 }
 
 void BuildStopGround(GameObject& root) {
@@ -295,19 +331,23 @@ void BuildDoor(GameObject& root) {
   door.sr = &sprite;
   door.lockedSprite = "Door_Locked";
   door.unlockedSprite = "Door_Unlocked";
+  door.openSound = Clip(root, "Door");
+  door.winSound = Clip(root, "Win");
 }
 
 void BuildWinTrigger(GameObject& root) {
   root.AddComponent<BoxCollider2D>(kDoorSize).SetIsTrigger(true);
   Sprite(root, "WinPoint");
-  root.AddComponent<WinTrigger>();
+  root.AddComponent<WinTrigger>().winSound = Clip(root, "Win");
 }
 
 void BuildPortal(GameObject& root) {
   root.SetTag(Portal::kPortalTag);
   root.AddComponent<BoxCollider2D>(kPortalSize).SetIsTrigger(true);
   Sprite(root, "Portal_0");
-  root.AddComponent<Portal>().sprites = {"Portal_0", "Portal_1"};
+  auto& portal = root.AddComponent<Portal>();
+  portal.sprites = {"Portal_0", "Portal_1"};
+  portal.sound = Clip(root, "Portal");
 }
 
 void BuildFlipGravity(GameObject& root) {

@@ -23,7 +23,6 @@ void TrapMotion::Start() {
   if (!rb) rb = GetComponent<Rigidbody2D>();
   home_ = transform().position().xy();
   up_ = transform().up();
-  if (Rigidbody2D* body = rb.Get()) body->SetAngularVelocity(spinSpeed);
 }
 
 void TrapMotion::FixedUpdate() {

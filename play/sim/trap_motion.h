@@ -1,9 +1,9 @@
 // TrapMotion: the motion of a kill zone that moves by itself.
 //
 // A moving spike slides out of its cell and back along its local up
-// direction; a saw spins. Both are driven by the number of fixed steps since
-// the trap appeared, never by frame time, so a replay sees the trap where the
-// recording saw it. The body must be kinematic.
+// direction, driven by the number of fixed steps since the trap appeared,
+// never by frame time, so a replay sees the trap where the recording saw it.
+// The body must be kinematic. (A saw's spin is drawn only: its animation.)
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,6 @@ class TrapMotion : public Component {
   // direction (units), and the seconds of one way out and back; 0: no travel.
   float travel = 0.0f;
   float period = 0.0f;
-  // Degrees per second, counter-clockwise; 0: no spin.
-  float spinSpeed = 0.0f;
 
   Handle<Rigidbody2D> rb;
 

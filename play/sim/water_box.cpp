@@ -3,6 +3,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
 #include "play/sim/character_contact.h"
+#include "play/sim/sim_host.h"
 
 namespace leapgrid {
 
@@ -18,7 +19,9 @@ void WaterBox::OnCollisionExit2D(const Collision2D& collision) {
   SetFlag();
   ++hitCount;
   lastHitTime = now;
-  if (hitCount > 1) gameObject().SetActive(false);
+  if (hitCount <= 1) return;
+  if (SimHost* host = SimHost::Current()) host->PlaySound(sound);
+  gameObject().SetActive(false);
 }
 
 }  // namespace leapgrid

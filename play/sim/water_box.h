@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -20,6 +21,8 @@ class WaterBox : public Component {
   ObjectHandle flag;
   int32_t hitCount = 0;
   float lastHitTime = -1.0f;
+  // Played when the block breaks.
+  AudioClipPtr sound;
 
   void SetFlag();
 

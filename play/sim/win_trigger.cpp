@@ -9,7 +9,10 @@ namespace leapgrid {
 void WinTrigger::OnTriggerEnter2D(Collider2D& other) {
   if (hasHit || CharacterContact(other, {CharacterPart::Any, true}) == nullptr) return;
   hasHit = true;
-  if (SimHost* host = SimHost::Current()) host->Win();
+  if (SimHost* host = SimHost::Current()) {
+    host->PlaySound(winSound);
+    host->Win();
+  }
   log::Info("Win");
 }
 

@@ -3,6 +3,7 @@
 // exit without keys, for templates that want one.)
 #pragma once
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 
 namespace leapgrid {
@@ -10,6 +11,7 @@ namespace leapgrid {
 class WinTrigger : public Component {
  public:
   bool hasHit = false;
+  AudioClipPtr winSound;
 
   void OnTriggerEnter2D(Collider2D& other) override;
 };
