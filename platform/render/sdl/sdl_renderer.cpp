@@ -253,7 +253,13 @@ void SdlRenderer::DrawNineSlice(const DrawCommand& command, SDL_Texture* texture
       const SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
       if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) continue;
       SDL_SetTextureBlendMode(texture, info.opaque && command.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      if (command.rotation == 0.0f) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        continue;
+      }
+      // Every piece turns about the panel's pivot, so the panel turns as one.
+      const SDL_FPoint pivot{r.x + command.pivot.x - dst.x, r.y + command.pivot.y - dst.y};
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, command.rotation, &pivot, SDL_FLIP_NONE);
     }
   }
 }

@@ -105,6 +105,33 @@ TEST_F(SdlRendererTest, ANineSliceKeepsItsBorderWhateverItsSize) {
   EXPECT_TRUE(pixels.At(160, 70).Near(white));
 }
 
+TEST_F(SdlRendererTest, NineSlicesAndTextsTurnAboutTheirPivotAsOne) {
+  // A wide box in the middle of the screen, turned a quarter: it stands upright.
+  const Rect wide{60, 100, 200, 40};
+  const Rect upright{140, 20, 40, 200};
+  const Rgb black{0, 0, 0};
+  DrawCommand box = Command(DrawKind::NineSlice, wide, "Frame");
+  for (float& b : box.border) b = 8;
+  DrawCommand text = Command(DrawKind::Text, wide, "Leapgrid turns");
+  text.fontSize = 24;
+  text.alignment = TextAnchor::MiddleCenter;
+  for (DrawCommand command : {box, text}) {
+    command.rotation = 90;
+    RenderFrame frame;
+    frame.passes.push_back(Screen({command}));
+    const Pixels pixels = DrawAndRead(frame);
+    EXPECT_GT(Marked(pixels, upright, black), 400) << command.name;
+    // Where the unturned ends were, nothing.
+    EXPECT_EQ(Marked(pixels, Rect(60, 100, 70, 40), black), 0) << command.name;
+    EXPECT_EQ(Marked(pixels, Rect(190, 100, 70, 40), black), 0) << command.name;
+    if (command.kind == DrawKind::NineSlice) {
+      EXPECT_TRUE(pixels.At(160, 24).Near({0, 0, 255}));  // an end's border, now on top
+      EXPECT_TRUE(pixels.At(143, 120).Near({0, 0, 255}));
+      EXPECT_TRUE(pixels.At(160, 120).Near({255, 255, 255}));
+    }
+  }
+}
+
 TEST_F(SdlRendererTest, APictureTheGameMadeIsDrawnAndRedrawnWhenItChanges) {
   auto picture = std::make_shared<PixelImage>(2, 1);
   for (int x = 0; x < 2; ++x) {

@@ -122,10 +122,17 @@ void TextPainter::Draw(const DrawCommand& command) {
         const auto w = static_cast<float>(line->width);
         if (column == 1) x += (command.rect.width - w) * 0.5f;
         if (column == 2) x += command.rect.width - w;
-        SDL_FRect target{std::round(x), std::round(y), w, static_cast<float>(line->height)};
         SDL_SetTextureColorMod(line->texture, r, g, b);
         SDL_SetTextureAlphaMod(line->texture, a);
-        SDL_RenderCopyF(renderer_, line->texture, nullptr, &target);
+        if (command.rotation == 0.0f) {
+          const SDL_FRect target{std::round(x), std::round(y), w, static_cast<float>(line->height)};
+          SDL_RenderCopyF(renderer_, line->texture, nullptr, &target);
+        } else {
+          // Each line turns about the label's pivot, so the block turns as one.
+          const SDL_FRect target{x, y, w, static_cast<float>(line->height)};
+          const SDL_FPoint pivot{command.rect.x + command.pivot.x - x, command.rect.y + command.pivot.y - y};
+          SDL_RenderCopyExF(renderer_, line->texture, nullptr, &target, command.rotation, &pivot, SDL_FLIP_NONE);
+        }
       }
     }
     y += lineHeight;
