@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ads/house_ad_network.h"
+#include "ads/house_ad_target.h"
 #include "app/action_router.h"
 #include "app/logo_scene.h"
 #include "app/logo_scene_layout.h"
@@ -56,8 +57,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // this many frames, after the settings panel applied the saved one.
 constexpr int kCommandLineFrame = 2;
 
-// Plays `levelString` at once, as a found level.
-bool StartLevel(const std::string& levelString, std::ostream& err) {
+}  // namespace
+
+bool StartLevelString(const std::string& levelString, std::ostream& err) {
   GameControl* control = GameControl::Instance;
   MapGenerator* generator = control ? control->mapGenerator.Get() : nullptr;
   if (!generator) return false;
@@ -70,12 +72,15 @@ bool StartLevel(const std::string& levelString, std::ostream& err) {
   }
   if (UiManager* ui = UiManager::Instance) {
     if (GameObject* start = ui->startPanel.Get()) start->SetActive(false);
+    ui->scenePanel->Show();
   }
   generator->findMapData = level;
   control->levelType = LevelType::Find;
   control->GameStart();
   return true;
 }
+
+namespace {
 
 // The table's name of a --language value, or empty.
 std::string LanguageOption(const std::string& option) {
@@ -165,6 +170,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     HouseAdNetwork::Options adOptions;
     adOptions.serverUrl = StatsServerUrl();
     adOptions.appId = Application::productName();
+  adOptions.openCreative = OpenHouseAdTarget;
     HouseAdNetwork adNetwork(engine, adOptions);
     // Analytics wait in the data folder until the statistics server takes them.
     QueuedAnalyticsSink::Options analyticsOptions;
@@ -243,7 +249,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       }
       if (mainFrames >= 0 && ++mainFrames == kCommandLineFrame) {
         ApplyCommandLine(options, *window);
-        if (!options.level.empty() && !StartLevel(options.level, err)) {
+        if (!options.level.empty() && !StartLevelString(options.level, err)) {
           exitCode = 2;
           break;
         }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "app/program_options.h"
 
@@ -22,6 +23,11 @@ namespace leapgrid {
 inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 // The font file in use: LEAPGRID_FONT when set, else kDefaultFontFile.
 std::filesystem::path GameFontFile();
+
+// Plays a level string at once as a found level, with the in-level row of
+// buttons as a level started from a panel has (the screenshot mode's
+// --level). False, with the reason on `err`, when it cannot be read.
+bool StartLevelString(const std::string& levelString, std::ostream& err);
 
 // Runs the game; returns the process's exit code.
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err);

@@ -7,12 +7,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/action_router.h"
 #include "app/game_program.h"
 #include "app/screen_fit.h"
+#include "app/shared/game_tools.h"
+#include "level/compress_string.h"
 #include "platform/core/camera.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/render/scene_renderer.h"
@@ -22,6 +25,7 @@
 #include "platform/services/content_root.h"
 #include "platform/ui/camera_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "play/game_flow_fixture.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
@@ -204,6 +208,23 @@ TEST_F(GameScreenTest, TheLevelPictureIsSquareAndCentredAtEveryWindowSize) {
     // The whole width of a phone-shaped window; most of the height of a wide one.
     EXPECT_GE(side, std::min(width, height * 9 / 16) - 2) << width << "x" << height;
   }
+}
+
+TEST_F(GameScreenTest, ALevelStringFromTheCommandLineStartsWithTheInLevelRow) {
+  Open(540, 960);
+  std::ostringstream err;
+  EXPECT_FALSE(StartLevelString("no level", err));
+  EXPECT_NE(err.str().find("--level"), std::string::npos) << err.str();
+  const std::string level = CompressString::GetStringByDataset(Level(SmallLevel())->MapTildDatasToStr());
+  ASSERT_TRUE(StartLevelString(level, err)) << err.str();
+  Draw();
+  GameObject* row = driver.Find("Canvas/ScenePanel");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->activeInHierarchy());
+  const GameObject* id = driver.Find("Canvas/ScenePanel/RecordLevelId");
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->GetComponent<Text>()->text(), GameTools::GetTranslation("关卡ID") + ":--");
+  EXPECT_NE(player(), nullptr);
 }
 
 TEST_F(GameScreenTest, AJumpFromEveryDeviceArrivesInTheSameFixedStep) {
