@@ -144,6 +144,16 @@ void HouseAdNetwork::ShowFullScreen(Kind kind, const std::string& placement) {
   if (Button* close = showing.view.close.Get()) {
     close->onClick.Add([this] { Post([this] { CloseFullScreen(); }); });
   }
+  if (Button* open = showing.view.open.Get()) {
+    open->onClick.Add([this] {
+      Post([this] {
+        if (!showing_) return;
+        const HouseAdCreative creative = showing_->creative;
+        CloseFullScreen();
+        OpenCreative(creative);
+      });
+    });
+  }
   showing_ = std::move(showing);
   Post([this, kind, placement] {
     if (kind == Kind::Rewarded && rewardedCallbacks_.onPlayStarted) rewardedCallbacks_.onPlayStarted(placement);
@@ -186,10 +196,18 @@ void HouseAdNetwork::ShowBanner(const std::string& placement) {
   if (Button* close = view.close.Get()) {
     close->onClick.Add([this, placement] { Post([this, placement] { CloseBanner(placement); }); });
   }
+  if (Button* open = view.open.Get()) {
+    open->onClick.Add([this, shown = *creative] { Post([this, shown] { OpenCreative(shown); }); });
+  }
   bannerViews_[placement] = view;
   Post([this, placement] {
     if (bannerCallbacks_.onShown) bannerCallbacks_.onShown(placement);
   });
+}
+
+void HouseAdNetwork::OpenCreative(const HouseAdCreative& creative) {
+  log::Info("HouseAd: opened " + creative.id);
+  if (options_.openCreative) options_.openCreative(creative);
 }
 
 void HouseAdNetwork::CloseBanner(const std::string& placement) {

@@ -4,7 +4,9 @@
 // (no fill). A rewarded view covers the screen with a close button; it pays
 // only once its seconds have run on the real clock (the game is paused while
 // it shows), and closing it earlier closes it without reward. The banner is
-// a strip along the bottom of the canvas.
+// a strip along the bottom of the canvas. Pressing a creative (the strip, or
+// the full-screen view's open button) hands it to `openCreative`; a
+// full-screen view closes first, as its close button would.
 //
 // Every callback runs from the engine's frame loop (an HTTP answer, or the
 // network's own update system), never inside the call that caused it. With
@@ -30,6 +32,9 @@ class HouseAdNetwork final : public AdNetwork {
     std::string serverUrl;  // the statistics server's base address
     std::string appId;
     double timeoutSeconds = 10.0;
+    // Shows the player what a pressed creative promotes; none: pressing
+    // does nothing.
+    std::function<void(const HouseAdCreative&)> openCreative;
   };
 
   // Finds its HTTP client (HttpClient::Of) and the canvas (the UI manager's)
@@ -94,6 +99,7 @@ class HouseAdNetwork final : public AdNetwork {
   void ShowFullScreen(Kind kind, const std::string& placement);
   void CloseFullScreen();
   void CloseBanner(const std::string& placement);
+  void OpenCreative(const HouseAdCreative& creative);
   // Runs `callback` in the network's next update.
   void Post(std::function<void()> callback);
   void Update();

@@ -127,7 +127,9 @@ class HouseAdInGameTest : public GameFlowTest {
 
   AdServer server;
   CurlHttpClient http;
-  HouseAdNetwork network{engine, {server.http.Url(), "Leapgrid", 5.0}};
+  std::vector<std::string> opened;
+  HouseAdNetwork network{engine, {server.http.Url(), "Leapgrid", 5.0,
+                                  [this](const HouseAdCreative& creative) { opened.push_back(creative.id); }}};
   AdMediator* mediator = nullptr;
   int rewards = 0;
 };
@@ -177,6 +179,32 @@ TEST_F(HouseAdInGameTest, TheBannerIsABottomStripTheVisitorCanClose) {
   Frame(2);
   EXPECT_EQ(driver.Find("Canvas/HouseAdBanner"), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded b", "shown b", "shown b", "closed b"}));
+}
+
+TEST_F(HouseAdInGameTest, PressingACreativeOpensWhatItPromotes) {
+  bool loaded = false;
+  AdNetwork::BannerCallbacks callbacks;
+  callbacks.onLoaded = [&](const std::string&) { loaded = true; };
+  network.SetBannerCallbacks(callbacks);
+  network.LoadBanner("b", {});
+  ASSERT_TRUE(FramesUntil([this] { Frame(); }, [&] { return loaded; }));
+  network.ShowBanner("b");
+  Frame();
+  ASSERT_TRUE(Click("Canvas/HouseAdBanner/OpenButton")) << driver.lastFailure();
+  Frame(2);
+  EXPECT_EQ(opened, std::vector<std::string>{"level-3"});
+  EXPECT_NE(driver.Find("Canvas/HouseAdBanner"), nullptr) << "the banner stays";
+
+  // A full-screen creative closes first, paying once its time ran.
+  WaitReady();
+  ASSERT_TRUE(mediator->showRewardVideo());
+  Seconds(5.5);
+  ASSERT_TRUE(Click("Canvas/HouseAd/OpenButton")) << driver.lastFailure();
+  Frame(2);
+  EXPECT_FALSE(Showing());
+  EXPECT_FALSE(GameTools::IsPause());
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"level-3", "level-3"}));
 }
 
 }  // namespace

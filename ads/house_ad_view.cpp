@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "ui/widgets/animated_button.h"
 #include "ui/ui_builder.h"
 
 namespace leapgrid {
@@ -14,6 +15,7 @@ namespace {
 
 // The strip keeps the banner's 320 x 50 shape across the reference width.
 constexpr float kBannerHeight = kReferenceResolution.x * 50.0f / 320.0f;
+constexpr const char* kOpenTerm = "去看看";
 
 std::string Headline(const HouseAdCreative& creative) {
   return creative.kind == "collection" ? "推荐合集" : "推荐关卡";
@@ -55,6 +57,7 @@ HouseAdView BuildFullScreenAdView(GameObject& canvas, const HouseAdCreative& cre
   HouseAdView view;
   view.countdown = Handle<Text>(&Label(root, "Countdown", {400.0f, 120.0f}, {0.0f, -200.0f}, kTitleFont));
   view.close = Handle<Button>(&ImageButton(root, "CloseButton", {130.0f, 130.0f}, {430.0f, 840.0f}, "TipButtonClose"));
+  view.open = Handle<Button>(&TextButton(root, "OpenButton", kOpenTerm, {420.0f, 130.0f}, {0.0f, -420.0f}));
   view.root = root.handle();
   return view;
 }
@@ -63,10 +66,13 @@ HouseAdView BuildBannerAdView(GameObject& canvas, const HouseAdCreative& creativ
   GameObject& root =
       Child(canvas, "HouseAdBanner", {kReferenceResolution.x, kBannerHeight},
             {0.0f, (kBannerHeight - kReferenceResolution.y) / 2.0f});
-  Picture(root, "PanelBox");
+  // The whole strip is the creative's button; the close button lies on top.
+  AnimatedButton& open = ImageButton(root, "OpenButton", {kReferenceResolution.x, kBannerHeight}, {}, "PanelBox");
+  open.isAnim = false;
   Label(root, "Title", {760.0f, kBannerHeight}, {-60.0f, 0.0f}, kSmallFont)
       .SetText(Headline(creative) + "  " + creative.title);
   HouseAdView view;
+  view.open = Handle<Button>(&open);
   view.close = Handle<Button>(&ImageButton(root, "CloseButton", {100.0f, 100.0f}, {460.0f, 0.0f}, "TipButtonClose"));
   view.root = root.handle();
   return view;

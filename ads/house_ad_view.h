@@ -1,6 +1,7 @@
 // The house ad network's creatives drawn on the game's canvas: a full-screen
-// view (rewarded and interstitial) with a count-down and a close button, and
-// a bottom banner strip with its own close button.
+// view (rewarded and interstitial) with a count-down, a close button and a
+// button that opens what it promotes, and a bottom banner strip that opens it
+// when pressed, with its own close button.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct HouseAdView {
   ObjectHandle root;
   Handle<Text> countdown;  // full-screen views only
   Handle<Button> close;
+  Handle<Button> open;
 };
 
 // Built as the last child of `canvas`, so it covers everything.
