@@ -148,9 +148,9 @@ void HouseAdNetwork::ShowFullScreen(Kind kind, const std::string& placement) {
     open->onClick.Add([this] {
       Post([this] {
         if (!showing_) return;
-        const HouseAdCreative creative = showing_->creative;
+        const HouseAdCreative promoted = showing_->creative;
         CloseFullScreen();
-        OpenCreative(creative);
+        OpenCreative(promoted);
       });
     });
   }

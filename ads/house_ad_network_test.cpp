@@ -76,7 +76,7 @@ TEST(HouseAdNetworkTest, LoadsReportFillNoFillAndFailuresFromTheFrameLoop) {
     CurlHttpClient http;
     http.Attach(engine);
     const std::string url = c.closedPort ? "http://127.0.0.1:" + std::to_string(leapgrid::test::ClosedPort()) : server.http.Url();
-    HouseAdNetwork network(engine, {url, "Leapgrid", 5.0});
+    HouseAdNetwork network(engine, {url, "Leapgrid", 5.0, {}});
     std::vector<std::string> events;
     AdNetwork::RewardedCallbacks callbacks;
     callbacks.onLoaded = [&](const std::string& placement) { events.push_back("loaded " + placement); };
