@@ -17,7 +17,7 @@
 namespace leapgrid {
 namespace {
 
-constexpr const char* kLeaveLevelTip = "是否离开当前关卡，去看看推荐的内容";
+constexpr const char* kLeaveLevelTip = "是否离开当前关卡去看看推荐的内容";
 constexpr const char* kInEditorTip = "退出编辑器后可以按关卡号找到推荐的关卡";
 constexpr const char* kNoDataTip = "没有数据";
 

@@ -54,7 +54,7 @@ TEST_F(HouseAdTargetTest, InsideALevelThePlayerIsAskedBeforeLeavingIt) {
   ui->scenePanel->Show();
   TapStart();
   Frame();
-  const std::string ask = GameTools::GetTranslation("是否离开当前关卡，去看看推荐的内容");
+  const std::string ask = GameTools::GetTranslation("是否离开当前关卡去看看推荐的内容");
 
   OpenHouseAdTarget(Creative("level", 42));
   EXPECT_EQ(TopTipText(), ask);
