@@ -43,7 +43,7 @@ void ShowFoundLevel(const std::shared_ptr<MapData>& level) {
   UiManager* ui = UiManager::Instance;
   GameControl* control = GameControl::Instance;
   MapGenerator* generator = MapGenerator::Instance;
-  ChooseLevelPanel* browser = ui ? ui->chooseLevelPanel.Get() : nullptr;
+  auto* browser = ui ? dynamic_cast<ChooseLevelPanel*>(ui->chooseLevelPanel) : nullptr;
   if (!control || !generator || !browser) return;
   HideMenus(*ui);
   generator->findMapData = level;
@@ -81,7 +81,7 @@ void OpenCollection(const std::string& title) {
   auto* panel = ui ? dynamic_cast<CollectionPanel*>(ui->collectionPanel) : nullptr;
   if (!panel) return;
   HideMenus(*ui);
-  if (ChooseLevelPanel* browser = ui->chooseLevelPanel.Get()) browser->gameObject().SetActive(false);
+  ui->chooseLevelPanel->Hide();
   panel->Show();
   Handle<CollectionPanel> shown(panel);
   panel->GetCollections([shown, title] {

@@ -22,7 +22,7 @@ HouseAdCreative Creative(std::string kind, int64_t targetId, std::string title =
 
 class HouseAdTargetTest : public OnlineFlowTest {
  protected:
-  bool BrowserShows() const { return IsActive(ui->chooseLevelPanel->gameObject().handle()); }
+  bool BrowserShows() const { return ui->chooseLevelPanel->IsActive(); }
   bool InLevel() const { return IsActive(driver.Find("Canvas/ScenePanel")->handle()); }
 };
 
