@@ -10,6 +10,7 @@
 #include "data/save_cache.h"
 #include "platform/base/log.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/background_file_writer.h"
 #include "platform/store/save_cipher.h"
 #include "platform/store/data_folder.h"
 
@@ -24,6 +25,8 @@ struct ManagerState {
   std::unique_ptr<SaveFile> copy = std::make_unique<SaveFile>();
   std::function<float()> realtimeClock;
   bool watcherRunning = false;
+  // Destroyed first, at the latest at exit: the last write still finishes.
+  BackgroundFileWriter writer;
 };
 
 ManagerState& State() {
@@ -34,6 +37,27 @@ ManagerState& State() {
 // Fills in the settings' path the first time the store is touched.
 void Touch() {
   if (GameDataManager::settings.path.empty()) GameDataManager::settings.path = GameDataManager::GetRealFullPath();
+}
+
+// Logged once per run of failures, not every frame of a full disk; the change
+// stays pending so the watcher tries again.
+void NoteWriteFailure(const std::string& why) {
+  if (!GameDataManager::lastWriteError) log::Error("Save file write failed: " + why);
+  GameDataManager::lastWriteError = why;
+  GameDataManager::changeCount =
+      std::max(GameDataManager::changeCount, static_cast<float>(GameDataManager::autoSaveMaxChangeCount));
+}
+
+// Takes what the writer thread finished since the last look, on the main thread.
+void TakeWriteOutcomes() {
+  for (BackgroundFileWriter::Outcome& outcome : State().writer.TakeOutcomes()) {
+    if (outcome.error) {
+      NoteWriteFailure(*outcome.error);
+    } else {
+      GameDataManager::lastWriteError.reset();
+      log::Info("StoreCachedFile");
+    }
+  }
 }
 
 }  // namespace
@@ -52,21 +76,20 @@ void LoadEveryKey() {
   GameDataManager::ThisGameLoad();
 }
 
-// Writes the memory copy to disk, always encrypted: plain text never touches
-// the disk. Returns false (and records why) when writes are stopped or fail.
+// Hands the memory copy, encrypted, to the writer thread: plain text never
+// touches the disk and the caller never waits on it. Returns false (and
+// records why) when writes are stopped or the image cannot be made; how the
+// write itself went arrives later (TakeWriteOutcomes).
 bool WriteCopyToFile() {
   if (GameDataManager::isStopSaveToFile) return false;
   Touch();
   SaveSettings encrypted = GameDataManager::settings;
   encrypted.encrypt = true;
   try {
-    Copy().StoreToDisk(encrypted);
-    GameDataManager::lastWriteError.reset();
+    State().writer.Submit(encrypted.path, Copy().Serialize(encrypted));
     return true;
   } catch (const std::exception& error) {
-    // Logged once per run of failures, not every frame of a full disk.
-    if (!GameDataManager::lastWriteError) log::Error(std::string("Save file write failed: ") + error.what());
-    GameDataManager::lastWriteError = error.what();
+    NoteWriteFailure(error.what());
     return false;
   }
 }
@@ -81,7 +104,15 @@ float GameDataManager::RealtimeSinceStartup() {
   return elapsed.count();
 }
 
+void GameDataManager::FinishWriting() {
+  State().writer.Finish();
+  TakeWriteOutcomes();
+}
+
 void GameDataManager::ResetStore(const std::filesystem::path& folder) {
+  // Whatever the old folder was promised goes there first.
+  State().writer.Finish();
+  State().writer.TakeOutcomes();
   changeCount = 0;
   beforeQuitSave.RemoveAll();
   settings = SaveSettings{};
@@ -114,18 +145,25 @@ std::filesystem::path GameDataManager::GetBackupPath() {
 }
 
 bool GameDataManager::IsFirstGame() {
+  if (State().writer.Busy()) return false;  // the file is on its way
   std::error_code error;
   return !std::filesystem::exists(GetRealFullPath(), error);
 }
 
 void GameDataManager::GameStartLoadData() {
+  // The disk is read below: what was handed to the writer lands first.
+  FinishWriting();
   try {
     Touch();
     lastLoadError.reset();
     RemoveStaleTemporaries(GetRealFullPath(), kStaleTemporaryAge);
     RemoveStaleTemporaries(GetBackupPath(), kStaleTemporaryAge);
     save_cache::Copy().LoadFromDisk(settings);
-    if (IsFirstGame()) LoadAndSaveFirstDefaultData();
+    if (IsFirstGame()) {
+      LoadAndSaveFirstDefaultData();
+      // Before the first frame: the defaults are on disk.
+      FinishWriting();
+    }
     save_cache::LoadEveryKey();
     AudoSaveCacheToFile();
     appData.appVerson = build::kVersion;
@@ -170,17 +208,15 @@ void GameDataManager::SaveCacheToFile() {
   gameDateTime.lastPlayTime = DateTime::Now();
   SaveGameDateTime();
   changeCount = 0;
-  if (save_cache::WriteCopyToFile()) {
-    log::Info("StoreCachedFile");
-  } else {
-    // Still unsaved: the watcher tries again next frame.
-    changeCount = std::max(changeCount, static_cast<float>(autoSaveMaxChangeCount));
-  }
+  // A failure keeps the change pending (NoteWriteFailure): the watcher tries
+  // again next frame.
+  save_cache::WriteCopyToFile();
 }
 
 void GameDataManager::AudoSaveCacheToFile() { State().watcherRunning = true; }
 
 void GameDataManager::OnFrame() {
+  TakeWriteOutcomes();
   if (!State().watcherRunning) return;
   if (changeCount >= static_cast<float>(autoSaveMaxChangeCount)) {
     log::Info("最大改动自动存储");

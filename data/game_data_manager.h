@@ -9,7 +9,11 @@
 //
 // The file is "GameData.es3" in the persistent data folder, encrypted and
 // authenticated (see platform/store/save_cipher.h) and always replaced
-// atomically. A file that cannot be read is never overwritten: the start-up
+// atomically. A flush makes the encrypted image on the main thread and hands
+// it to a writer thread (platform/store/background_file_writer.h), so no
+// frame waits on the disk; how the write went is taken back on the main
+// thread at the next frame check. A file that cannot be read is never
+// overwritten: the start-up
 // load then stops every write for the rest of the run and the game goes on
 // from memory behind a tip that quits.
 //
@@ -17,7 +21,7 @@
 // the engine's frame hook calls OnFrame() every frame (it drives the autosave
 // watcher), and the UI manager installs showLoadErrorTip.
 //
-// Main thread only; nothing is guarded.
+// Main thread only; nothing is guarded but the hand-over to the writer.
 #pragma once
 
 #include <cstdint>
@@ -126,27 +130,38 @@ class GameDataManager {
 
   // Why the last start-up load failed, or empty after a good one.
   static inline std::optional<std::string> lastLoadError;
-  // Why the last write of the file failed, or empty after a good one. A
-  // failed flush keeps the change pending so the watcher tries again.
+  // Why the last write of the file failed, or empty after a good one; known
+  // from the frame check after the write ended (or FinishWriting). A failed
+  // write keeps the change pending so the watcher tries again.
   static inline std::optional<std::string> lastWriteError;
 
+  // Waits until every flush handed to the writer is on disk and takes the
+  // outcomes (lastWriteError). For quitting, tools, and tests that read the
+  // file; the game's own reads of the disk (loads, backup, restore) call it
+  // themselves. Also stops the writer thread until the next flush, as fork()
+  // needs.
+  static void FinishWriting();
+
   // Points the store at `folder` and puts every field back to its start
-  // value, as on the first touch of a fresh run (tools and tests).
+  // value, as on the first touch of a fresh run (tools and tests). A write
+  // still under way for the old folder is finished first.
   static void ResetStore(const std::filesystem::path& folder);
 
   // --- Start-up, flush, watcher ----------------------------------------------
 
-  // Also removes temporary files that killed writes left in the folder.
+  // Also removes temporary files that killed writes left in the folder. A
+  // first game's defaults are on disk when it returns.
   static void GameStartLoadData();
   // Starts deriving the save key of the store in `folder` on a worker, so the
   // load that follows (GameStartLoadData) does not wait for it.
   static void PrepareSaveKey(const std::filesystem::path& folder);
-  // True when no save file exists on disk.
+  // True when no save file exists on disk and none is being written.
   static bool IsFirstGame();
   // A new player id and every record at its first-game default, saved and flushed.
   static void LoadAndSaveFirstDefaultData();
   // The same without the flush.
   static void SaveFirstDefaultData();
+  // The flush: makes the encrypted image and hands it to the writer thread.
   static void SaveCacheToFile();
   static void AudoSaveCacheToFile();
 
@@ -213,16 +228,18 @@ class GameDataManager {
   static std::filesystem::path GetBackupPath();
   // The memory copy as plain JSON text (what the file holds once decrypted),
   // or empty on failure or while writes are stopped. The file on disk stays
-  // encrypted throughout: the plain text is never written to disk.
+  // encrypted throughout: the plain text is never written to disk. Returns
+  // once the copy is on disk.
   static std::optional<std::string> GetDecryptedData();
   // Reads the save file as plain JSON text through the start-up load and, if
-  // that worked, rewrites it encrypted.
+  // that worked, rewrites it encrypted before it returns.
   static void SetEncryptedData();
   static void BeforeDeletData();
   // Throws away the memory copy; the file on disk is left alone.
   static void DeleteFile();
   static void ClearAll();
-  // Copies the file on disk (not the unflushed memory) to "GameData.es3.bac".
+  // Copies the file on disk (not the unflushed memory; a flush under way
+  // lands first) to "GameData.es3.bac".
   // Throws StoreIoError when there is no save file or the copy fails.
   static void BackupData();
   // Moves the backup over the save file, if there is one, and loads again.

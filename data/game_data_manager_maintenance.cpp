@@ -1,5 +1,6 @@
 // Plain dump, plain import, backup, restore and the other maintenance
-// operations. Nothing in the game's own flow calls them.
+// operations. Nothing in the game's own flow calls them; they wait for the
+// disk, since whoever calls them looks at the files next.
 #include <exception>
 
 #include "data/game_data_manager.h"
@@ -23,8 +24,11 @@ std::optional<std::string> GameDataManager::GetDecryptedData() {
     log::Error(error.what());
     text.reset();
   }
-  // The disk holds the encrypted copy afterwards, whatever happened above.
-  if (!save_cache::WriteCopyToFile()) text.reset();
+  // The disk holds the encrypted copy afterwards, whatever happened above;
+  // the caller may work on the file next, so the write is waited for.
+  const bool handed = save_cache::WriteCopyToFile();
+  FinishWriting();
+  if (!handed || lastWriteError) text.reset();
   return text;
 }
 
@@ -33,6 +37,7 @@ void GameDataManager::SetEncryptedData() {
   GameStartLoadData();
   settings.encrypt = true;
   if (!isStopSaveToFile) save_cache::WriteCopyToFile();
+  FinishWriting();
 }
 
 void GameDataManager::BeforeDeletData() {
@@ -49,6 +54,7 @@ void GameDataManager::ClearAll() {
 }
 
 void GameDataManager::BackupData() {
+  FinishWriting();
   std::optional<std::string> bytes = ReadWholeFile(GetRealFullPath());
   if (!bytes) throw StoreIoError("no save file to back up at " + GetRealFullPath());
   WriteFileAtomically(GetBackupPath(), *bytes);
@@ -56,6 +62,8 @@ void GameDataManager::BackupData() {
 }
 
 void GameDataManager::RestoreFromBackupData() {
+  // No write of the old copy may land over the restored file later.
+  FinishWriting();
   save_cache::Copy().Clear();
   std::error_code error;
   if (std::filesystem::exists(GetBackupPath(), error)) {

@@ -1,6 +1,8 @@
 #include "data/game_data_manager.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "data/save_cache.h"
 #include "data/save_store_test_fixture.h"
@@ -239,7 +241,9 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheChangePendingAndRetries) {
   {
     log::ScopedCapture capture;
     GDM::OnFrame();
+    GDM::FinishWriting();
     GDM::OnFrame();
+    GDM::FinishWriting();
     EXPECT_EQ(capture.lines().size(), 3u) << "two tries, the failure logged once";
   }
   EXPECT_TRUE(GDM::lastWriteError.has_value());
@@ -247,8 +251,28 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheChangePendingAndRetries) {
 
   std::filesystem::create_directories(folder.path());
   GDM::OnFrame();
+  GDM::FinishWriting();
   EXPECT_FALSE(GDM::lastWriteError.has_value());
   EXPECT_EQ(FileDocument()["Guide"]["loginTip"], true);
+}
+
+TEST_F(SaveStoreTest, WriteFailureReachesTheMainThreadAtAFrameCheck) {
+  GDM::GameStartLoadData();
+  std::filesystem::remove_all(folder.path());
+  GDM::guide.loginTip = true;
+  GDM::SaveGuide();
+  GDM::OnFrame();
+  // Frames go on while the writer thread finds out.
+  for (int frame = 0; frame < 500 && !GDM::lastWriteError; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    GDM::OnFrame();
+  }
+  EXPECT_TRUE(GDM::lastWriteError.has_value());
+  std::filesystem::create_directories(folder.path());
+  GDM::FinishWriting();
+  GDM::OnFrame();
+  EXPECT_EQ(FileDocument()["Guide"]["loginTip"], true) << "a retry wrote it";
+  EXPECT_FALSE(GDM::lastWriteError.has_value());
 }
 
 TEST_F(SaveStoreTest, PlainDumpReturnsTheTextAndLeavesTheFileEncrypted) {

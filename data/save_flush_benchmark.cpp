@@ -1,13 +1,23 @@
 // Cost of one flush of the save store holding a large player's data: 100 own
-// levels and 1,000 ids in each id list. A flush serializes the whole memory
-// copy, encrypts it and replaces the file (with two fsyncs), so the folder's
-// file system matters: set LEAPGRID_BENCH_DIR to measure on a real disk
+// levels and 1,000 ids in each id list. The main thread serializes what
+// changed and encrypts the whole copy; the writer thread replaces the file
+// (with two fsyncs), so the folder's file system matters only to the rows
+// that wait for the disk: set LEAPGRID_BENCH_DIR to measure on a real disk
 // instead of the temp folder.
+//   - BM_FlushMainThreadCost: what a frame pays, per flush, as the p50 and p99
+//     of this thread's CPU time and of the wall time (counters in ms);
+//   - BM_FlushAndWaitForTheDisk: a flush and its write to the end;
+//   - BM_SaveAllLevelDataAndFlush: every level-data key saved again.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
@@ -64,18 +74,56 @@ void FillStore(const std::filesystem::path& folder) {
   GDM::SaveCacheToFile();
 }
 
-// The usual flush: one record changed (the player), the whole copy written.
-void BM_FlushAfterPlayerSave(benchmark::State& state) {
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  const auto at = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+  return samples[at];
+}
+
+// The usual flush, one record changed (the player), as the frame that runs
+// it pays for it.
+void BM_FlushMainThreadCost(benchmark::State& state) {
+  ScopedTempFolder folder("leapgrid-bench", BenchmarkParent());
+  FillStore(folder.path());
+  std::vector<double> cpu;
+  std::vector<double> wall;
+  for (auto _ : state) {
+    GDM::playerData.coin += 1;
+    GDM::SavePlayerData();
+    const double cpuStart = ThreadCpuMilliseconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    GDM::SaveCacheToFile();
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
+    cpu.push_back(ThreadCpuMilliseconds() - cpuStart);
+  }
+  GDM::FinishWriting();
+  state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50);
+  state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
+  state.counters["wall_p50_ms"] = Percentile(wall, 0.50);
+  state.counters["wall_p99_ms"] = Percentile(wall, 0.99);
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(GDM::GetRealFullPath()));
+}
+BENCHMARK(BM_FlushMainThreadCost)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+// The same flush followed by its write to the end: the disk's share.
+void BM_FlushAndWaitForTheDisk(benchmark::State& state) {
   ScopedTempFolder folder("leapgrid-bench", BenchmarkParent());
   FillStore(folder.path());
   for (auto _ : state) {
     GDM::playerData.coin += 1;
     GDM::SavePlayerData();
     GDM::SaveCacheToFile();
+    GDM::FinishWriting();
   }
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(GDM::GetRealFullPath()));
 }
-BENCHMARK(BM_FlushAfterPlayerSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushAndWaitForTheDisk)->Unit(benchmark::kMillisecond);
 
 // Every level-data key saved again (as after a level's outcome plus an own
 // level save), then the flush.
@@ -86,6 +134,7 @@ void BM_SaveAllLevelDataAndFlush(benchmark::State& state) {
     GDM::ThisGameSave();
     GDM::SaveCacheToFile();
   }
+  GDM::FinishWriting();
 }
 BENCHMARK(BM_SaveAllLevelDataAndFlush)->Unit(benchmark::kMillisecond);
 

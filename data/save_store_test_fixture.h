@@ -48,10 +48,15 @@ class SaveStoreTest : public ::testing::Test {
 
   std::string SavePath() const { return GameDataManager::GetRealFullPath(); }
 
-  std::optional<std::string> FileBytes() const { return ReadWholeFile(SavePath()); }
+  // The file on disk once the writes handed over have landed.
+  std::optional<std::string> FileBytes() const {
+    GameDataManager::FinishWriting();
+    return ReadWholeFile(SavePath());
+  }
 
-  // The file on disk read by a separate serializer.
+  // The file on disk (as FileBytes) read by a separate serializer.
   SaveFile::Document FileDocument() const {
+    GameDataManager::FinishWriting();
     SaveSettings settings = GameDataManager::settings;
     settings.encrypt = true;
     SaveFile file;

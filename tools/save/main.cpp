@@ -34,6 +34,7 @@ int Init(bool force) {
     return Fail(fmt::format("a save file already exists at {} (--force replaces it)", GDM::GetRealFullPath()));
   }
   GDM::LoadAndSaveFirstDefaultData();
+  GDM::FinishWriting();
   if (GDM::lastWriteError) return Fail(fmt::format("cannot write {}: {}", GDM::GetRealFullPath(), *GDM::lastWriteError));
   fmt::print("created {} for {}\n", GDM::GetRealFullPath(), GDM::playerData.playerName.value_or(""));
   return 0;
