@@ -9,6 +9,7 @@
 #include "ads/house_ad_network.h"
 #include "ads/house_ad_target.h"
 #include "app/action_router.h"
+#include "app/frame_times.h"
 #include "app/logo_scene.h"
 #include "app/logo_scene_layout.h"
 #include "app/main_scene_load.h"
@@ -104,7 +105,6 @@ std::filesystem::path GameFontFile() {
 }
 
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
-  (void)out;
   const bool screenshot = options.screenshotMode();
   std::vector<ScriptedInput> script;
   std::shared_ptr<SpriteTable> sprites;
@@ -223,8 +223,10 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     hooks.onToggleFullScreen = [windowPtr] { Application::SetFullScreen(!windowPtr->fullScreen()); };
     Application::SetQuitHandler([&quit] { quit = true; });
     size_t nextScripted = 0;
+    FrameTimes frameTimes;
     auto frameStart = std::chrono::steady_clock::now();
     for (int frame = 1; !quit; ++frame) {
+      const auto workStart = std::chrono::steady_clock::now();
       while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
         sdlInput.PushScripted(script[nextScripted++], window->id(), window->width(), window->height());
       }
@@ -264,6 +266,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         break;
       }
       window->Present();
+      frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
       if (!screenshot && window->rendererName() == "software") {
         // No vsync to wait on: hold the frame rate at 60.
         frameStart += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -275,7 +278,10 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       }
       if (Application::quitRequested()) quit = true;
     }
+    if (options.frameReport) out << "leapgrid: " << frameTimes.Summary() << "\n";
   }
+  // The last flush is still on its way to the disk.
+  GameDataManager::FinishWriting();
   Application::SetFullScreenHandler({});
   VideoOutput::SetBackend(nullptr);
   AudioOutput::SetBackend(nullptr);

@@ -17,6 +17,8 @@ struct ProgramOptions {
   WindowMode windowMode = WindowMode::Saved;
   int windowWidth = 540;  // points
   int windowHeight = 960;
+  // Print how long the frames took when the game ends.
+  bool frameReport = false;
 
   // Screenshot mode: run `frames` frames on a manual clock, then write the
   // last one to `screenshot` and exit.
