@@ -29,6 +29,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
   component->cloner_ = cloner;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  scene_->NoteComponentsChanged();
   if (destroying_) ref.destroying_ = true;
   scene_->OnComponentAttached(*this, ref);
 }

@@ -360,23 +360,32 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->live_) continue;  // re-queued when it goes live again
       c->started_ = true;
+      NoteComponentsChanged();  // it joins the hook lists
       c->Start();
     }
     startBatch_.clear();
   }
 }
 
-void Scene::Dispatch(Hook hook, uint8_t idleBit) {
-  // Index loops: hooks may create objects and components (appended, and not
-  // started yet, so skipped) but nothing is freed before the frame ends.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.activeInHierarchy_) continue;
-    for (size_t j = 0; j < o.components_.size(); ++j) {
-      Component& c = *o.components_[j];
-      if (c.live_ && c.started_ && (c.idleHooks_ & idleBit) == 0) (c.*hook)();
-      if (!o.activeInHierarchy_) break;
+void Scene::Dispatch(Hook hook, uint8_t idleBit, HookList& list) {
+  if (list.version != componentsVersion_) {
+    list.version = componentsVersion_;
+    list.components.clear();
+    for (const auto& o : objects_) {
+      for (const auto& c : o->components_) {
+        if (c->started_ && (c->idleHooks_ & idleBit) == 0) list.components.push_back(c.get());
+      }
     }
+  }
+  // Index loop over a list made before the pass: hooks may create objects and
+  // components, but those start only in the next RunStarts, so they would be
+  // skipped anyway; nothing is freed before the frame ends. A hook that deactivates an object stops
+  // the rest of that object's components, as one that deactivates a later
+  // object stops all of its.
+  for (size_t i = 0; i < list.components.size(); ++i) {
+    Component& c = *list.components[i];
+    if (!c.owner_->activeInHierarchy_) continue;
+    if (c.live_ && c.started_ && (c.idleHooks_ & idleBit) == 0) (c.*hook)();
   }
 }
 
@@ -447,6 +456,7 @@ void Scene::FlushDestroyed() {
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       if (it != o.components_.end()) o.components_.erase(it);
       NoteHierarchyChanged();
+      NoteComponentsChanged();
     }
 
     std::vector<ObjectHandle> objects = std::move(destroyQueue_);
@@ -499,6 +509,7 @@ void Scene::FlushDestroyed() {
   if (freedAny) {
     // One pass keeps creation order for the survivors and frees the rest.
     NoteHierarchyChanged();
+    NoteComponentsChanged();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->freed_; }),
                    objects_.end());
@@ -519,6 +530,7 @@ void Scene::DestroyAll() {
   listeners_.clear();
   objects_.clear();
   roots_.clear();
+  NoteComponentsChanged();
 }
 
 }  // namespace leapgrid

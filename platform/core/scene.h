@@ -134,6 +134,9 @@ class Scene {
   // (a collider's rigidbody, a selectable's canvas groups) keep their answer
   // while it stays the same.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Grows whenever any transform of the scene moves, turns or scales: what
+  // was worked out from the poses of the scene still holds while it stays.
+  uint64_t transformStamp() const { return transformStamp_; }
 
  private:
   friend class Engine;
@@ -176,10 +179,19 @@ class Scene {
 
   // Frame phases, driven by Engine.
   void RunStarts();
-  void Dispatch(Hook hook, uint8_t idleBit);
-  void DispatchFixedUpdate() { Dispatch(&Component::FixedUpdate, Component::kIdleFixedUpdate); }
-  void DispatchUpdate() { Dispatch(&Component::Update, Component::kIdleUpdate); }
-  void DispatchLateUpdate() { Dispatch(&Component::LateUpdate, Component::kIdleLateUpdate); }
+  // The components a per-frame hook may still have work for, in dispatch
+  // order (objects in creation order, each object's components in order):
+  // every started component whose hook was not found empty yet, active or
+  // not. Made again after a component came, started or went (`version`).
+  struct HookList {
+    uint64_t version = 0;
+    std::vector<Component*> components;
+  };
+  void Dispatch(Hook hook, uint8_t idleBit, HookList& list);
+  void DispatchFixedUpdate() { Dispatch(&Component::FixedUpdate, Component::kIdleFixedUpdate, fixedUpdateList_); }
+  void DispatchUpdate() { Dispatch(&Component::Update, Component::kIdleUpdate, updateList_); }
+  void DispatchLateUpdate() { Dispatch(&Component::LateUpdate, Component::kIdleLateUpdate, lateUpdateList_); }
+  void NoteComponentsChanged() { ++componentsVersion_; }
   void RunDelayedDestroys();
   void FlushDestroyed();
   void DestroyAll();
@@ -204,6 +216,10 @@ class Scene {
   int constructionDepth_ = 0;
   uint64_t hierarchyVersion_ = 1;
   uint64_t transformStamp_ = 0;
+  uint64_t componentsVersion_ = 1;
+  HookList fixedUpdateList_;
+  HookList updateList_;
+  HookList lateUpdateList_;
   bool flushing_ = false;
 };
 

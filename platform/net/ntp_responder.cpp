@@ -47,9 +47,12 @@ struct NtpResponder::State {
       if (got != static_cast<ssize_t>(request.size()) || (request[0] & 0x07) != 3 || silent) continue;
       const NtpTimeStamp now = time();
       const NtpPacket answer = MakeNtpAnswer(now.seconds, now.fraction);
-      if (sendto(socketFd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerSize) ==
+      // Counted before it leaves: the asker may read the count as soon as
+      // the answer arrives.
+      ++answered;
+      if (sendto(socketFd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerSize) !=
           static_cast<ssize_t>(answer.size())) {
-        ++answered;
+        --answered;
       }
     }
   }

@@ -21,7 +21,10 @@ void Collider2D::OnDisable() {
   if (link_.world) link_.world->RemoveCollider(*this);
 }
 
-void Collider2D::MarkShapeDirty() { link_.dirty = true; }
+void Collider2D::MarkShapeDirty() {
+  link_.dirty = true;
+  if (link_.world) link_.world->NoteChange();
+}
 
 void Collider2D::SetIsTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;

@@ -147,7 +147,7 @@ class PhysicsWorld::BoxCallback {
 
 int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std::span<RaycastHit2D> results,
                           const QueryFilter2D& filter) {
-  Flush();
+  FlushIfChanged();
   candidates_.clear();
   Vector2 dir = direction.normalized();
   float length = CastLength(distance);
@@ -165,7 +165,7 @@ int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std
 
 int PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                           std::span<RaycastHit2D> results, const QueryFilter2D& filter) {
-  Flush();
+  FlushIfChanged();
   candidates_.clear();
   if (!(size.x > 0.0f && size.y > 0.0f) || results.empty()) return 0;
   Vector2 dir = direction.normalized();

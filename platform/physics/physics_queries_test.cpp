@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,104 @@ TEST_F(Queries, PolygonsKeepTheirShape) {
   log::ScopedCapture capture;
   EXPECT_EQ(world.Raycast({0.5f, 5}, {0, -1}, 10, hits), 0);
   EXPECT_TRUE(capture.Contains("Collider on thin: polygon"));
+}
+
+TEST_F(Queries, CastsSeeEveryChangeMadeSinceTheLastOne) {
+  // Each case has its own row: a box 3 units along a ray at y = row, a first
+  // cast, the change, and what the next cast must then see.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& box)> change;
+    float expectDistance;  // -1: no hit
+  };
+  const Case cases[] = {
+      {"moved", [](GameObject& b) { b.transform().SetPosition(b.transform().position() + Vector3{2, 0, 0}); }, 4.5f},
+      {"parent moved",
+       [this](GameObject& b) {
+         GameObject& parent = scene.CreateGameObject("parent");
+         parent.transform().SetPosition(b.transform().position());
+         b.transform().SetParent(&parent.transform());
+         parent.transform().SetPosition(parent.transform().position() + Vector3{1, 0, 0});
+       },
+       3.5f},
+      {"resized", [](GameObject& b) { b.GetComponent<BoxCollider2D>()->SetSize({3, 1}); }, 1.5f},
+      {"offset", [](GameObject& b) { b.GetComponent<BoxCollider2D>()->SetOffset({-1, 0}); }, 1.5f},
+      {"disabled", [](GameObject& b) { b.GetComponent<BoxCollider2D>()->SetEnabled(false); }, -1},
+      {"deactivated", [](GameObject& b) { b.SetActive(false); }, -1},
+      {"turned trigger", [](GameObject& b) { b.GetComponent<BoxCollider2D>()->SetIsTrigger(true); }, -1},
+      {"body placed",
+       [](GameObject& b) {
+         auto& body = b.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+         body.SetPosition(b.transform().position().xy() + Vector2{-1, 0});
+       },
+       1.5f},
+  };
+  const QueryFilter2D solidOnly{kDefaultRaycastLayers, false, true};
+  float row = 0;
+  RaycastHit2D hits[4];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row += 10;
+    GameObject& box = Box(c.name, {3, row});
+    ASSERT_EQ(world.Raycast({0, row}, {1, 0}, 10, hits, solidOnly), 1);
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-5f);
+    c.change(box);
+    const int n = world.Raycast({0, row}, {1, 0}, 10, hits, solidOnly);
+    if (c.expectDistance < 0) {
+      EXPECT_EQ(n, 0);
+    } else {
+      ASSERT_EQ(n, 1);
+      EXPECT_NEAR(hits[0].distance, c.expectDistance, 1e-5f);
+    }
+    EXPECT_EQ(world.BoxCast({0, row}, {0.2f, 0.2f}, 0, {1, 0}, 10, hits, solidOnly), n) << "a box cast agrees";
+  }
+}
+
+TEST_F(Queries, CastsAndStepsBringTheWorldUpToDateOnlyAfterAChange) {
+  Box("wall", {3, 0});
+  GameObject& mover = Body("mover", {0, 5}, RigidbodyType2D::Kinematic);
+  RaycastHit2D hits[2];
+  world.Raycast({0, 0}, {1, 0}, 10, hits);
+  const int64_t flushes = world.flushCount();
+  for (int i = 0; i < 3; ++i) world.Raycast({0, 0}, {1, 0}, 10, hits);
+  world.BoxCast({0, 0}, {0.5f, 0.5f}, 0, {1, 0}, 10, hits);
+  EXPECT_EQ(world.flushCount(), flushes) << "nothing changed: no flush";
+  Steps(1);
+  EXPECT_EQ(world.flushCount(), flushes) << "nor before the step";
+
+  // The step moved nothing, but an object moved by code must be picked up.
+  mover.transform().SetPosition({1, 5});
+  world.Raycast({0, 0}, {1, 0}, 10, hits);
+  EXPECT_EQ(world.flushCount(), flushes + 1);
+  world.Raycast({0, 5}, {1, 0}, 10, hits);
+  EXPECT_EQ(world.flushCount(), flushes + 1);
+  EXPECT_NEAR(hits[0].distance, 0.5f, 1e-5f);
+}
+
+TEST_F(Queries, BodiesMovedByTheStepNeedNoFlushUnlessOneCarriesAnother) {
+  GameObject& faller = Body("faller", {0, 10});
+  RaycastHit2D hits[2];
+  const QueryFilter2D all{};
+  world.Raycast({0, 20}, {0, -1}, 30, hits, all);
+  const int64_t flushes = world.flushCount();
+  Steps(5);
+  ASSERT_EQ(world.Raycast({0, 20}, {0, -1}, 30, hits, all), 1);
+  EXPECT_EQ(world.flushCount(), flushes) << "the objects only took their bodies' poses";
+  EXPECT_NEAR(hits[0].point.y, faller.transform().position().y + 0.5f, 1e-4f) << "the cast sees where it fell";
+
+  // A static body on the falling one's object: the step moves its object
+  // with the faller, and the cast must see its body there too.
+  GameObject& rider = scene.CreateGameObject("rider");
+  rider.transform().SetParent(&faller.transform());
+  rider.transform().SetLocalPosition({3, 0, 0});
+  rider.AddComponent<Rigidbody2D>(RigidbodyType2D::Static);
+  rider.AddComponent<BoxCollider2D>(Vector2{1, 1});
+  Steps(1);
+  const int64_t before = world.flushCount();
+  Steps(5);
+  ASSERT_EQ(world.Raycast({3, 20}, {0, -1}, 30, hits, all), 1);
+  EXPECT_GT(world.flushCount(), before);
+  EXPECT_NEAR(hits[0].point.y, rider.transform().position().y + 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -267,7 +267,10 @@ void PhysicsWorld::SetGravity(Vector2 gravity) {
   if (world_) world_->SetGravity(ToB2(gravity));
 }
 
-void PhysicsWorld::Recreate() { freshPending_ = true; }
+void PhysicsWorld::Recreate() {
+  freshPending_ = true;
+  NoteChange();
+}
 
 int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
 
@@ -275,6 +278,7 @@ int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() : 0
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
   if (collider.link_.world == this) return;
+  NoteChange();
   collider.link_.world = this;
   collider.link_.dirty = true;
   collider.link_.built = false;
@@ -283,6 +287,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   if (collider.link_.world != this) return;
+  NoteChange();
   DropFixtures(collider);
   Erase(colliders_, &collider);
   collider.link_.world = nullptr;
@@ -292,6 +297,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody2D& body) {
   if (body.link_.world == this) return;
+  NoteChange();
   body.link_.world = this;
   body.link_.dirty = true;
   body.link_.massDirty = true;
@@ -300,6 +306,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
   if (body.link_.world != this) return;
+  NoteChange();
   if (body.link_.body) {
     // Its colliders lose their fixtures with it and find a new carrier at
     // the next flush.
@@ -322,6 +329,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
 
 void PhysicsWorld::Forget(Collider2D& collider) {
   // Freed without being disabled first: no hook can be told any more.
+  NoteChange();
   contacts_.Drop(collider, /*raiseExits=*/false);
   DropFixtures(collider);
   Erase(colliders_, &collider);
@@ -392,6 +400,7 @@ void PhysicsWorld::BuryGraveyard() {
 void PhysicsWorld::Flush() {
   if (flushing_ || contacts_.dispatching()) return;
   flushing_ = true;
+  ++flushCount_;
   if (freshPending_) ResetWorld();
   BuryGraveyard();
   for (Rigidbody2D* b : bodies_) {
@@ -407,6 +416,33 @@ void PhysicsWorld::Flush() {
     if (b->link_.massDirty) UpdateMass(*b);
   }
   flushing_ = false;
+  if (!scene_) return;
+  if (changed_ || flushedHierarchyVersion_ != scene_->hierarchyVersion()) nestedBodies_ = FindNestedBodies();
+  changed_ = false;
+  flushedTransformStamp_ = scene_->transformStamp();
+  flushedHierarchyVersion_ = scene_->hierarchyVersion();
+}
+
+bool PhysicsWorld::UpToDate() const {
+  return !changed_ && scene_ && flushedTransformStamp_ == scene_->transformStamp() &&
+         flushedHierarchyVersion_ == scene_->hierarchyVersion();
+}
+
+void PhysicsWorld::FlushIfChanged() {
+  if (!UpToDate()) Flush();
+}
+
+bool PhysicsWorld::FindNestedBodies() const {
+  for (const Rigidbody2D* b : bodies_) {
+    for (const Transform* t = b->transform().parent(); t; t = t->parent()) {
+      const GameObject& o = t->gameObject();
+      for (int i = 0; i < o.componentCount(); ++i) {
+        const auto* above = dynamic_cast<const Rigidbody2D*>(&o.componentAt(i));
+        if (above && above->link_.world == this) return true;
+      }
+    }
+  }
+  return false;
 }
 
 void PhysicsWorld::BuildBody(Rigidbody2D& body) {
@@ -529,7 +565,7 @@ void PhysicsWorld::UpdateMass(Rigidbody2D& body) {
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld::FixedStep() {
-  Flush();
+  FlushIfChanged();
   BeginMoves();
   world_->Step(kStep, kVelocityIterations, kPositionIterations);
   EndMoves();
@@ -567,6 +603,10 @@ void PhysicsWorld::EndMoves() {
 }
 
 void PhysicsWorld::WriteBodiesToObjects() {
+  // Bodies and objects agree after this; when they did before the step, the
+  // Box2D side needs no flush for these moves (each collider keeps its pose
+  // on its carrier), unless one body carries another.
+  const bool wasUpToDate = UpToDate() && !nestedBodies_;
   for (Rigidbody2D* b : bodies_) {
     Rigidbody2D::Link& link = b->link_;
     if (!link.body || !link.body->IsEnabled() || link.body->GetType() == b2_staticBody) continue;
@@ -577,6 +617,7 @@ void PhysicsWorld::WriteBodiesToObjects() {
     link.syncedPosition = t.position();
     link.syncedRotation = t.rotation();
   }
+  if (wasUpToDate) flushedTransformStamp_ = scene_->transformStamp();
 }
 
 void PhysicsWorld::CollectContacts() {

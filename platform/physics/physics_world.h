@@ -88,6 +88,9 @@ class PhysicsWorld final : public Component {
 
   // Box2D bodies now in the world (built ones only); for tests and tools.
   int bodyCount() const;
+  // Times the Box2D side was brought up to date: steps and casts skip it
+  // while nothing it depends on changed. For tests and tools.
+  int64_t flushCount() const { return flushCount_; }
 
  protected:
   void Awake() override;
@@ -113,6 +116,16 @@ class PhysicsWorld final : public Component {
   void FixedStep();
   // Brings the Box2D side up to date; does nothing while events are delivered.
   void Flush();
+  // Flush, unless nothing it looks at changed since the last one: no
+  // registration, no dirty body or collider, no transform touched, no
+  // hierarchy change. Then it would change nothing, so it is skipped.
+  // Objects taking their own bodies' poses after a step (WriteBodiesToObjects)
+  // do not count as a change unless bodies are nested.
+  void FlushIfChanged();
+  bool UpToDate() const;
+  bool FindNestedBodies() const;
+  // Called whenever a body or collider of this world is marked dirty.
+  void NoteChange() { changed_ = true; }
   void ResetWorld();
   void BuryGraveyard();
   void BuildBody(Rigidbody2D& body);
@@ -145,6 +158,14 @@ class PhysicsWorld final : public Component {
   ContactTracker contacts_;
   std::vector<RaycastHit2D> candidates_;  // query scratch
   int64_t stepCount_ = 0;
+  int64_t flushCount_ = 0;
+  // What the last flush saw (FlushIfChanged).
+  bool changed_ = true;
+  // Some body sits below another body's object: moving the upper one moves
+  // the lower one's pose, which only a flush applies.
+  bool nestedBodies_ = false;
+  uint64_t flushedTransformStamp_ = 0;
+  uint64_t flushedHierarchyVersion_ = 0;
   bool freshPending_ = false;
   bool flushing_ = false;
 };

@@ -31,12 +31,14 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (bodyType_ == type) return;
   bodyType_ = type;
   link_.dirty = true;
+  if (link_.world) link_.world->NoteChange();
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   if (simulated_ == simulated) return;
   simulated_ = simulated;
   link_.dirty = true;
+  if (link_.world) link_.world->NoteChange();
 }
 
 Vector2 Rigidbody2D::velocity() const { return link_.body ? FromB2(link_.body->GetLinearVelocity()) : velocity_; }
@@ -68,6 +70,7 @@ void Rigidbody2D::SetMass(float mass) {
   if (mass_ == mass) return;
   mass_ = mass;
   link_.massDirty = true;
+  if (link_.world) link_.world->NoteChange();
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
@@ -75,6 +78,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
   if (link_.body) link_.body->SetFixedRotation(freeze);
   link_.massDirty = true;
+  if (link_.world) link_.world->NoteChange();
 }
 
 void Rigidbody2D::SetDrag(float drag) {
