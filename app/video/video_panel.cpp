@@ -21,6 +21,7 @@ namespace {
 constexpr float kCloseStrip = 200.0f;
 constexpr Vector2 kPictureSize{kReferenceResolution.x, kReferenceResolution.y - kCloseStrip};
 constexpr Vector2 kCloseSize{140.0f, 140.0f};
+constexpr Vector2 kLoadingSize{600.0f, 120.0f};
 // In the middle of the strip, towards the right.
 constexpr Vector2 kClosePosition{440.0f, kReferenceResolution.y / 2.0f - kCloseStrip / 2.0f};
 
@@ -45,6 +46,11 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
   image.preserveAspect = true;
   image.SetRaycastTarget(false);
 
+  // Up while the video is fetched; the first picture takes its place.
+  GameObject& loading = Child(panel, "VideoLoading", kLoadingSize);
+  Picture(loading, "LoadingText").SetRaycastTarget(false);
+  const ObjectHandle waiting = loading.handle();
+
   VideoPlayControl& control = panel.AddComponent<VideoPlayControl>();
   control.videoPlayer = &player;
   const Handle<VideoPlayControl> closes(&control);
@@ -52,9 +58,13 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
     if (VideoPlayControl* video = closes.Get()) video->CloseVideo();
   });
   const ObjectHandle shown = panel.handle();
-  const auto hide = [shown] {
+  const auto hide = [shown, waiting] {
     if (GameObject* object = shown.Get()) object->SetActive(false);
+    if (GameObject* object = waiting.Get()) object->SetActive(true);  // for the next view
   };
+  control.onPlayStart.Add([waiting] {
+    if (GameObject* object = waiting.Get()) object->SetActive(false);
+  });
   control.onPlayEnd.Add(hide);
   // Without a word the button would seem to do nothing.
   control.onNoVideo.Add([hide] {

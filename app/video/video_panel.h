@@ -1,5 +1,6 @@
 // The main scene's tutorial video panel: a full-screen black backdrop with
-// the video's picture (kept in shape) and a close button, carrying the
+// the video's picture (kept in shape), a loading picture until the video
+// starts, and a close button, carrying the
 // VideoPlayer and the VideoPlayControl. It is game control's
 // videoPlayControl object: the start screen's video button shows it, which
 // plays the next video; the end of the video or a failure hides it again,

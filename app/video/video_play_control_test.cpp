@@ -151,7 +151,12 @@ class VideoPlayControlTest : public testing::GameFlowTest {
 TEST_F(VideoPlayControlTest, ViewsStepThroughTheListAndEachVideoIsDownloadedOnce) {
   control->tutorialVideo->SetVideoUrls({server.Url("/a/intro.mp4"), server.Url("/c/second.mp4")});
 
-  OpenVideo();
+  driver.Find(kVideoButton)->SetActive(true);
+  ASSERT_TRUE(Click(kVideoButton));
+  EXPECT_TRUE(IsActive(driver.Find("Canvas/VideoPanel/VideoLoading")->handle())) << "while it downloads";
+  ASSERT_TRUE(WaitFor([&] { return !events.empty(); }));
+  ASSERT_EQ(events.back(), "start");
+  EXPECT_FALSE(IsActive(driver.Find("Canvas/VideoPanel/VideoLoading")->handle()));
   EXPECT_TRUE(PanelShown());
   EXPECT_TRUE(GameTools::IsPause());
   EXPECT_TRUE(ui->IsStopTouch());
