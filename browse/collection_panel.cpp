@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shared/game_tools.h"
+#include "browse/level_answers.h"
 #include "browse/panel_paging.h"
 #include "data/game_data_manager.h"
 #include "level/map_data.h"
@@ -86,8 +87,13 @@ void CollectionPanel::GetCollections(std::function<void()> onGetData) {
         if (!panel) return;
         std::vector<Collection> rebuilt;
         try {
-          for (const auto& net : ParseJsonText(json, "the collections").get<std::vector<NetLevelCollection>>()) {
-            rebuilt.push_back(Collection::FromNet(net));
+          const nlohmann::json answer = ParseJsonText(json, "the collections");
+          for (const auto& net : answer.get<std::vector<NetLevelCollection>>()) rebuilt.push_back(Collection::FromNet(net));
+          for (size_t c = 0; c < rebuilt.size(); ++c) {
+            const nlohmann::json levels = answer[c].value("levelDatas", nlohmann::json::array());
+            for (size_t l = 0; l < rebuilt[c].mapDatas.size() && l < levels.size(); ++l) {
+              ReadServerCounts(levels[l], *rebuilt[c].mapDatas[l]);
+            }
           }
         } catch (const std::exception& e) {
           log::Error(fmt::format("Collections: unreadable answer: {}", e.what()));
@@ -162,7 +168,7 @@ void CollectionPanel::OnLevelButtonClick(int32_t index) {
     faces.Apply(likeButton.Get(), dislikeButton.Get(), 0);
     return;
   }
-  if (Text* text = creator.Get()) text->SetText(ServerLevelDetail(*level));
+  if (Text* text = creator.Get()) text->SetText(ServerLevelDetail(*level) + "\n" + ServerLevelStats(*level));
   faces.Apply(likeButton.Get(), dislikeButton.Get(), StoredVote(LevelIdNumber(level->levelId.value_or(""))));
 }
 

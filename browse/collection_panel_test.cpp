@@ -26,7 +26,13 @@ class CollectionPanelTest : public OnlineFlowTest {
     int id = 100;
     for (int c = 0; c < count; ++c) {
       json += fmt::format("{}{{\"title\":\"合集{}\",\"title_EN\":\"Set {}\",\"levelDatas\":[", c ? "," : "", c + 1, c + 1);
-      for (int l = 0; l < levelsEach; ++l) json += (l ? "," : "") + NetLevelJson(++id, l == 1 ? *GameDataManager::playerData.playerId : "");
+      for (int l = 0; l < levelsEach; ++l) {
+        auto level = nlohmann::json::parse(NetLevelJson(++id, l == 1 ? *GameDataManager::playerData.playerId : ""));
+        // The server's counts ride along with every level.
+        level["PlayCount"] = 4 * l;
+        level["PassCount"] = l;
+        json += (l ? "," : "") + level.dump();
+      }
       json += "]}";
     }
     return "0" + test::FakeLevelServer::WireJson(json + "]");
@@ -94,10 +100,10 @@ TEST_F(CollectionPanelTest, ALevelShowsItsMakerVotesOnlyAfterPlayAndStartsAsACol
   EXPECT_TRUE(driver.Find(std::string(kLevels) + "Level0/Ok")->activeSelf());
   EXPECT_FALSE(driver.Find(std::string(kLevels) + "Level0/Self")->activeSelf());
   EXPECT_TRUE(driver.Find(std::string(kLevels) + "Level1/Self")->activeSelf());
-  EXPECT_EQ(TextOf(std::string(kLevels) + "Creator"), "作者:Maker 101\n关卡Id:101");
+  EXPECT_EQ(TextOf(std::string(kLevels) + "Creator"), "作者:Maker 101\n关卡Id:101\n游玩次数:0 通关次数:0 通关率:0%");
   Press(std::string(kLevels) + "Level1");
   EXPECT_EQ(TextOf(std::string(kLevels) + "Creator"),
-            "作者:" + GameDataManager::playerData.playerName.value_or("") + "(本人)\n关卡Id:102");
+            "作者:" + GameDataManager::playerData.playerName.value_or("") + "(本人)\n关卡Id:102\n游玩次数:4 通关次数:1 通关率:25%");
 
   Press(std::string(kLevels) + "LikeButton");
   EXPECT_EQ(TopTipText(), "不满足评价条件");

@@ -12,6 +12,13 @@
 
 namespace leapgrid {
 
+void ReadServerCounts(const nlohmann::json& answer, MapData& level) {
+  if (!answer.is_object()) return;
+  for (auto [key, field] : {std::pair{"PlayCount", &MapData::playCount}, std::pair{"PassCount", &MapData::passCount}}) {
+    if (auto it = answer.find(key); it != answer.end() && it->is_number_integer()) level.*field = it->get<int32_t>();
+  }
+}
+
 namespace {
 
 std::shared_ptr<MapData> ToMapData(const nlohmann::json& j) {
@@ -19,10 +26,7 @@ std::shared_ptr<MapData> ToMapData(const nlohmann::json& j) {
     const auto net = j.get<NetLevelData>();
     auto level = std::make_shared<MapData>();
     level->NetLevelDataToMapData(net);
-    // Counts the level server adds to its level records.
-    for (auto [key, field] : {std::pair{"PlayCount", &MapData::playCount}, std::pair{"PassCount", &MapData::passCount}}) {
-      if (auto it = j.find(key); it != j.end() && it->is_number_integer()) (*level).*field = it->template get<int32_t>();
-    }
+    ReadServerCounts(j, *level);
     return level;
   } catch (const std::exception& e) {
     log::Error(fmt::format("A level from the server cannot be read: {}", e.what()));
