@@ -13,7 +13,8 @@ KeyCode KeyNamed(const std::string& name) {
       {"space", KeyCode::Space},   {"up", KeyCode::UpArrow},       {"down", KeyCode::DownArrow},
       {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"enter", KeyCode::Return},
       {"escape", KeyCode::Escape}, {"tab", KeyCode::Tab},          {"backspace", KeyCode::Backspace},
-      {"f11", KeyCode::F11},       {"shift", KeyCode::LeftShift}};
+      {"f11", KeyCode::F11},       {"shift", KeyCode::LeftShift},  {"pageup", KeyCode::PageUp},
+      {"pagedown", KeyCode::PageDown}, {"home", KeyCode::Home},    {"end", KeyCode::End}};
   if (auto it = keys.find(name); it != keys.end()) return it->second;
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'a'));

@@ -12,7 +12,8 @@
 //
 // Positions are fractions of the window, x from the left and y from the top,
 // so one script fits every window size. Key names: space, up, down, left,
-// right, w, enter, escape, tab, backspace, f11, a letter or a digit. Pad
+// right, pageup, pagedown, home, end, w, enter, escape, tab, backspace, f11,
+// shift, a letter or a digit. Pad
 // buttons: a, b, x, y, start, back, up, down, left, right.
 #pragma once
 

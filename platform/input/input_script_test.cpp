@@ -18,10 +18,11 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
       "40 key Space\n"
       "50 pad a\n"
       "60 keydown w\n"
+      "65 key PageDown\n"
       "70 text 名字@example.org\n"
       "80 wheel 0.5 0.4 -3\n",
       "script");
-  ASSERT_EQ(script.size(), 7u);
+  ASSERT_EQ(script.size(), 8u);
   EXPECT_EQ(script[0].frame, 30);
   EXPECT_EQ(script[0].kind, Kind::Tap);
   EXPECT_EQ(script[0].at, Vector2(0.5f, 0.75f));
@@ -31,11 +32,12 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
   EXPECT_EQ(script[3].key, KeyCode::GamepadA);
   EXPECT_EQ(script[4].kind, Kind::KeyDown);
   EXPECT_EQ(script[4].key, KeyCode::W);
-  EXPECT_EQ(script[5].kind, Kind::Text);
-  EXPECT_EQ(script[5].text, "名字@example.org");
-  EXPECT_EQ(script[6].kind, Kind::Wheel);
-  EXPECT_EQ(script[6].at, Vector2(0.5f, 0.4f));
-  EXPECT_EQ(script[6].lines, -3.0f);
+  EXPECT_EQ(script[5].key, KeyCode::PageDown);
+  EXPECT_EQ(script[6].kind, Kind::Text);
+  EXPECT_EQ(script[6].text, "名字@example.org");
+  EXPECT_EQ(script[7].kind, Kind::Wheel);
+  EXPECT_EQ(script[7].at, Vector2(0.5f, 0.4f));
+  EXPECT_EQ(script[7].lines, -3.0f);
 }
 
 TEST(InputScriptTest, AWrongLineIsNamed) {
