@@ -243,8 +243,14 @@ void SdlRenderer::DrawNineSlice(const DrawCommand& command, SDL_Texture* texture
     top *= k;
     bottom *= k;
   }
-  const float dstX[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
-  const float dstY[4] = {r.y, r.y + top, r.yMax() - bottom, r.yMax()};
+  float dstX[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+  float dstY[4] = {r.y, r.y + top, r.yMax() - bottom, r.yMax()};
+  if (command.rotation == 0.0f) {
+    // Unturned pieces meet on whole pixels: rounded each on its own, two
+    // pieces leave a line of what lies below between them at most scales.
+    for (float& x : dstX) x = std::round(x);
+    for (float& y : dstY) y = std::round(y);
+  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{static_cast<int>(std::lround(srcX[col])), static_cast<int>(std::lround(srcY[row])),

@@ -105,6 +105,20 @@ TEST_F(SdlRendererTest, ANineSliceKeepsItsBorderWhateverItsSize) {
   EXPECT_TRUE(pixels.At(160, 70).Near(white));
 }
 
+TEST_F(SdlRendererTest, ANineSliceAtAnyScaleLeavesNoSeamBetweenItsPieces) {
+  // Borders and corners off whole pixels, as a canvas scale of 0.47 makes them.
+  DrawCommand box = Command(DrawKind::NineSlice, {20.4f, 20.6f, 280.3f, 100.7f}, "Frame");
+  for (float& b : box.border) b = 8.0f * 0.4688f;
+  RenderFrame frame;
+  frame.passes.push_back(Screen({box}, Color(1, 0, 0, 1)));
+  const Pixels pixels = DrawAndRead(frame);
+  int seams = 0;
+  for (int y = 22; y < 120; ++y) {
+    for (int x = 22; x < 299; ++x) seams += pixels.At(x, y).Near({255, 0, 0}, 60) ? 1 : 0;
+  }
+  EXPECT_EQ(seams, 0);
+}
+
 TEST_F(SdlRendererTest, NineSlicesAndTextsTurnAboutTheirPivotAsOne) {
   // A wide box in the middle of the screen, turned a quarter: it stands upright.
   const Rect wide{60, 100, 200, 40};
