@@ -244,9 +244,6 @@ void HouseAdNetwork::Update() {
   }
   showing_->elapsed += engine_.time().unscaledDeltaTime();
   const double left = secondsLeft();
-  if (Text* countdown = showing_->view.countdown.Get()) {
-    countdown->SetText(left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
-  }
   if (left > 0.0 || showing_->rewarded || showing_->kind != Kind::Rewarded) return;
   showing_->rewarded = true;
   if (HttpClient* http = HttpClient::Of(engine_)) {

@@ -195,10 +195,16 @@ TEST_F(HouseAdInGameTest, PressingACreativeOpensWhatItPromotes) {
   EXPECT_EQ(opened, std::vector<std::string>{"level-3"});
   EXPECT_NE(driver.Find("Canvas/HouseAdBanner"), nullptr) << "the banner stays";
 
-  // A full-screen creative closes first, paying once its time ran.
+  // A full-screen creative opens only once it has paid, counting down on the
+  // button; opening closes it first.
   WaitReady();
   ASSERT_TRUE(mediator->showRewardVideo());
-  Seconds(5.5);
+  Seconds(2.1);
+  const Button* open = driver.Find("Canvas/HouseAd/OpenButton")->GetComponent<Button>();
+  EXPECT_FALSE(open->interactable());
+  EXPECT_EQ(driver.Find("Canvas/HouseAd/Countdown")->GetComponent<Text>()->text(), "3");
+  Seconds(3.4);
+  EXPECT_TRUE(open->interactable());
   ASSERT_TRUE(Click("Canvas/HouseAd/OpenButton")) << driver.lastFailure();
   Frame(2);
   EXPECT_FALSE(Showing());

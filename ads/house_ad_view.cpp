@@ -1,10 +1,13 @@
 #include "ads/house_ad_view.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "ui/widgets/animated_button.h"
+#include "ui/widgets/button_enable_delay.h"
 #include "ui/ui_builder.h"
 
 namespace leapgrid {
@@ -54,10 +57,18 @@ HouseAdView BuildFullScreenAdView(GameObject& canvas, const HouseAdCreative& cre
   Label(root, "Headline", {900.0f, 120.0f}, {0.0f, 520.0f}, kTitleFont).SetText(Headline(creative));
   Label(root, "Title", {960.0f, 200.0f}, {0.0f, 300.0f}, 80).SetText(creative.title);
   Label(root, "Details", {960.0f, 120.0f}, {0.0f, 120.0f}, kBodyFont).SetText(Details(creative));
+  Text& countdown = Label(root, "Countdown", {400.0f, 120.0f}, {0.0f, -200.0f}, kTitleFont);
   HouseAdView view;
-  view.countdown = Handle<Text>(&Label(root, "Countdown", {400.0f, 120.0f}, {0.0f, -200.0f}, kTitleFont));
   view.close = Handle<Button>(&ImageButton(root, "CloseButton", {130.0f, 130.0f}, {430.0f, 840.0f}, "TipButtonClose"));
-  view.open = Handle<Button>(&TextButton(root, "OpenButton", kOpenTerm, {420.0f, 130.0f}, {0.0f, -420.0f}));
+  AnimatedButton& open = TextButton(root, "OpenButton", kOpenTerm, {420.0f, 130.0f}, {0.0f, -420.0f});
+  // Opening closes the creative: only once it has paid.
+  open.gameObject().SetActive(false);
+  auto& delay = open.gameObject().AddComponent<ButtonEnableDelay>();
+  delay.button = &open;
+  delay.delayTime = static_cast<int>(std::ceil(creative.seconds));
+  delay.delayText = &countdown;
+  open.gameObject().SetActive(true);
+  view.open = Handle<Button>(&open);
   view.root = root.handle();
   return view;
 }

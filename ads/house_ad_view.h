@@ -1,7 +1,8 @@
 // The house ad network's creatives drawn on the game's canvas: a full-screen
-// view (rewarded and interstitial) with a count-down, a close button and a
-// button that opens what it promotes, and a bottom banner strip that opens it
-// when pressed, with its own close button.
+// view (rewarded and interstitial) with a close button and a button that
+// opens what it promotes, locked while the creative's seconds count down on
+// it (ButtonEnableDelay), and a bottom banner strip that opens it when
+// pressed, with its own close button.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,6 @@ std::optional<HouseAdCreative> ParseHouseAdCreative(const std::string& text);
 
 struct HouseAdView {
   ObjectHandle root;
-  Handle<Text> countdown;  // full-screen views only
   Handle<Button> close;
   Handle<Button> open;
 };
