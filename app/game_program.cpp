@@ -209,6 +209,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         sceneOptions.screenWidth = renderer->screenWidth();
         sceneOptions.screenHeight = renderer->screenHeight();
         sceneOptions.ads.network = &adNetwork;
+        sceneOptions.showPointer = screenshot && !options.inputScript.empty();
         sceneOptions.ads.analytics = &analytics;
         AddVideoPanel(BuildMainScene(engine, sceneOptions));
         engine.UnloadScene(logoScene);

@@ -39,6 +39,9 @@
 #include "server/server_request.h"
 #include "ui/clock_check.h"
 #include "ui/online_services.h"
+#include "ui/pointer_marker_view.h"
+#include "ui/replay_frame_view.h"
+#include "ui/widgets/small_widgets.h"
 #include "ui/game_setting_panel.h"
 #include "ui/scene_panel_view.h"
 #include "ui/settings_panel_view.h"
@@ -139,6 +142,7 @@ struct Builder {
 
   void BuildCanvas(GameObject& root, UiManager& ui, GameControl& control) {
     GameObject& canvasObject = Child(root, main_scene::kCanvas, kReferenceResolution);
+    canvasObject.SetTag(RectFullScreen::kCanvasRootTag);
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
     canvas.SetScreenSize(options.screenWidth, options.screenHeight);
     CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
@@ -160,6 +164,7 @@ struct Builder {
     });
 
     BuildLevelUi(canvasObject, ui, control);
+    BuildReplayFrame(canvasObject, RectOf(sceneImage), *ui.tutorialPanel.Get());
     BuildScenePanel(canvasObject, ui);
     BuildStartScreen(canvasObject, ui);
     BuildTopBar(canvasObject, ui);
@@ -175,7 +180,8 @@ struct Builder {
 
     // The input blocker covers everything but the cover and the tips.
     GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");
-    Picture(blocker, "").SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+    blocker.AddComponent<EmptyRaycast>();
+    blocker.AddComponent<RectFullScreen>();
     blocker.SetActive(false);
     ui.StopTouhPanel = blocker.handle();
 
@@ -183,6 +189,7 @@ struct Builder {
 
     GameObject& tips = Stretched(canvasObject, main_scene::kTipsRoot);
     ui.tipsRoot = &tips.transform();
+    BuildPointerMarker(canvas, options.showPointer);
     // The count-down panel goes over the ad offer it stands in for.
     AddAds(root, canvasObject, ui, control, options.ads);
   }

@@ -38,6 +38,8 @@ struct MainSceneOptions {
   bool switchLogOff = true;
   // The ad network and analytics service; none: the ad count-down pays instead.
   AdsServices ads;
+  // A hand follows the pointer (pictures of scripted play).
+  bool showPointer = false;
 };
 
 struct MainScene {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/shared/game_tools.h"
+#include "build_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -13,6 +14,7 @@
 #include "ui/ui_builder.h"
 #include "ui/widgets/frame_rate_text.h"
 #include "ui/widgets/localized_text.h"
+#include "ui/widgets/small_widgets.h"
 #include "ui/widgets/version_text.h"
 
 namespace leapgrid {
@@ -100,6 +102,14 @@ GameSettingPanel& BuildSettingsPanel(GameObject& canvas, PreferenceStore* prefer
   counter.headText = "FPS ";
 
   panel.closeButton = &TextButton(box, "CloseButton", "关闭", {360.0f, 120.0f}, {0.0f, -680.0f});
+  AnimatedButton& feedback = TextButton(box, "FeedbackButton", "反馈", {220.0f, 100.0f}, {340.0f, -680.0f},
+                                        "ButtonLong", kBodyFont);
+  auto& link = feedback.gameObject().AddComponent<OpenUrl>();
+  link.url = std::string("mailto:") + build::kMailReceiver;
+  Handle<OpenUrl> opener(&link);
+  feedback.onClick.Add([opener] {
+    if (OpenUrl* o = opener.Get()) o->Open();
+  });
   panelObject.SetActive(false);
   return panel;
 }
