@@ -17,9 +17,6 @@
 namespace leapgrid {
 namespace {
 
-// Overrides the backend's address (tests, two local installations).
-constexpr const char* kBackendUrlEnvironment = "LEAPGRID_BACKEND_URL";
-
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 }  // namespace
@@ -44,7 +41,7 @@ void CloudManager::Start() {
   }
   FirstLogin();
   AutoLogin();
-  // (cloud save block: the periodic upload starts here)
+  StartCoroutine(AutoUpdateUserData());
 }
 
 BackendClient& CloudManager::Backend() {
@@ -140,10 +137,5 @@ void CloudManager::ResumeTouch(const char* reason) {
   if (UiManager* ui = UiManager::Instance) ui->ResumeTouch(reason);
 }
 
-void CloudManager::GetServerGameData(const std::string& targetKey, Callback onSuccess) {
-  // Until the cloud save block lands the copy is not read.
-  (void)onSuccess;
-  log::Error("GetServerGameData " + targetKey + ": cloud save is not built in; the save stays as it is");
-}
 
 }  // namespace leapgrid

@@ -39,6 +39,8 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   using Callback = std::function<void()>;
   using ErrorCallback = std::function<void(const BackendError&)>;
 
+  // Overrides the backend's address (tests, two local installations).
+  static constexpr const char* kBackendUrlEnvironment = "LEAPGRID_BACKEND_URL";
   // Seconds of real time between login attempts until the first success.
   static constexpr float kAutoLoginSeconds = 10.0f;
   // Preference set to 1 once the backend took the display name.
@@ -106,8 +108,25 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   // Shows the player's unread tips and runs their unrun commands, marking each done.
   void GetUserPublisherData();
 
-  // --- Cloud save ------------------------------------------------------------
-  // (cloud save block: upload, download and their routine)
+  // --- Cloud save (cloud_save.cpp) ---------------------------------------------
+  // The local save travels in the account's player data: three day slots and
+  // "Last" naming the newest (cloud_save_package.h).
+
+  static constexpr const char* kUpdateUserDataReason = "UpdateUserData";
+  static constexpr const char* kGetLastGameDataReason = "GetLastGameData";
+
+  // Uploads the current save into today's slot and names it "Last"; without
+  // a login it starts one and fails. Holds the touch lock "UpdateUserData"
+  // while in flight when isStopTouch. Success sets lastUploadTime.
+  void UpdateUserData(Callback onSuccess, Callback onError, bool isStopTouch);
+  // Replaces the local save with the copy "Last" names (an account switch);
+  // an account without copies gives a fresh start tied to `email`. A copy
+  // that is missing or unreadable is an error and changes nothing.
+  void GetLastGameData(const std::string& email, Callback onSuccess, Callback onError);
+  // Every frame outside a level, while not paused by isStopAutoUpload: an
+  // upload once uploadDataTime seconds (read at its start) have passed since
+  // the last attempt.
+  Routine AutoUpdateUserData();
 
   // The console's "/GetServerGameData_": the cloud copy under `targetKey` replaces the save.
   void GetServerGameData(const std::string& targetKey, Callback onSuccess) override;

@@ -9,6 +9,7 @@
 #include "browse/choose_level_panel_builder.h"
 #include "editor/creat_map_panel_builder.h"
 #include "browse/online_panels_view.h"
+#include "cloud/account_panel_view.h"
 #include "cloud/cloud_scene.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
@@ -177,6 +178,7 @@ struct Builder {
     ui.shopPanel = BuildShopPanel(canvasObject).handle();
     ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
     BuildOnlinePanels(canvasObject, ui);
+    BuildAccountPanel(canvasObject, ui);
 
     // The input blocker covers everything but the cover and the tips.
     GameObject& blocker = Stretched(canvasObject, "StopTouhPanel");
