@@ -20,6 +20,7 @@
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sdl/sdl_audio_backend.h"
 #include "platform/audio/wav_clips.h"
@@ -135,8 +136,11 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     err << "leapgrid: " << error.what() << "\n";
     return 1;
   }
+  SdlAudioBackend* sdlAudio = nullptr;  // owned by AudioOutput
   try {
-    AudioOutput::SetBackend(std::make_unique<SdlAudioBackend>(ContentRoot()));
+    auto audio = std::make_unique<SdlAudioBackend>(ContentRoot());
+    sdlAudio = audio.get();
+    AudioOutput::SetBackend(std::move(audio));
   } catch (const std::exception& error) {
     // The game is played silent rather than not at all.
     log::Warning(error.what());
@@ -192,7 +196,14 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       std::vector<MainSceneLoad::Step> steps;
       const size_t count = sprites->sprites().size();
       for (size_t i = 0; i < count; ++i) steps.push_back([&renderer] { renderer->textures().PreloadNext(); });
-      steps.push_back([&engine] { LoadWavClips(engine.resources(), ContentPath("audio"), "audio"); });
+      // Every clip is decoded while the logo shows, one a frame: the music's
+      // first play would otherwise hold a frame of the start screen for a
+      // tenth of a second.
+      for (const std::string& clip : LoadWavClips(engine.resources(), ContentPath("audio"), "audio")) {
+        steps.push_back([&engine, sdlAudio, clip] {
+          if (AudioClipPtr found = FindAudioClip(engine.resources(), clip); found && sdlAudio) sdlAudio->Preload(*found);
+        });
+      }
       load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&, name] {
         // The data folder is first touched here, after everything else loaded.
         if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);
@@ -224,7 +235,10 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     hooks.onToggleFullScreen = [windowPtr] { Application::SetFullScreen(!windowPtr->fullScreen()); };
     Application::SetQuitHandler([&quit] { quit = true; });
     size_t nextScripted = 0;
-    FrameTimes frameTimes;
+    // The start (logo, loading, the main scene's build and first frames) is
+    // summed up apart from the frames of the running game.
+    FrameTimes startTimes;
+    FrameTimes sceneTimes;
     auto frameStart = std::chrono::steady_clock::now();
     for (int frame = 1; !quit; ++frame) {
       const auto workStart = std::chrono::steady_clock::now();
@@ -267,7 +281,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         break;
       }
       window->Present();
-      frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
+      const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
+      (mainFrames >= kCommandLineFrame ? sceneTimes : startTimes).Add(work);
       if (!screenshot && window->rendererName() == "software") {
         // No vsync to wait on: hold the frame rate at 60.
         frameStart += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -279,7 +294,10 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       }
       if (Application::quitRequested()) quit = true;
     }
-    if (options.frameReport) out << "leapgrid: " << frameTimes.Summary() << "\n";
+    if (options.frameReport) {
+      out << "leapgrid: start: " << startTimes.Summary() << "\n";
+      out << "leapgrid: main scene: " << sceneTimes.Summary() << "\n";
+    }
   }
   // The last flush is still on its way to the disk.
   GameDataManager::FinishWriting();

@@ -27,7 +27,8 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
   app.add_option("--window-size", size, "Window size in points, WIDTHxHEIGHT (default 540x960)");
   app.add_flag("--frame-report", options.frameReport,
                "When the game ends, print how many frames ran, the longest one and when it came, the 99th percentile\n"
-               "and how many took longer than 50 ms (each frame's own work, without the wait for the next one)");
+               "and how many took longer than 50 ms (each frame's own work, without the wait for the next one):\n"
+               "one line for the start (logo, loading, the main scene's first frames), one for the game after it");
   app.add_option("--screenshot", options.screenshot,
                  "Test mode: run --frames frames on a steady 60 Hz clock, write the last one to this PNG file, exit");
   app.add_option("--frames", options.frames, "Frames to run in test mode")->check(CLI::Range(1, 1000000));
