@@ -14,7 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$services" serve --data-dir "$folder" --levels-port 0 --content-dir "$content" 2>"$folder/log" &
+# Every listener on a free port: other test runs may hold the usual ones.
+"$services" serve --data-dir "$folder" --levels-port 0 --backend-port 0 --stats-port 0 --ntp-port 0 \
+  --content-dir "$content" 2>"$folder/log" &
 pid=$!
 port=
 for _ in $(seq 100); do
