@@ -79,6 +79,22 @@ TEST_F(ChooseLevelOnlineTest, TheRandomListIsFetchedWhenEmptyAndReplacedOnRefres
   }
 }
 
+TEST_F(ChooseLevelOnlineTest, ARefreshKeepsThePageEvenWhenTheNewListIsShorter) {
+  StartOnline();
+  std::vector<int32_t> twenty(20);
+  for (int32_t i = 0; i < 20; ++i) twenty[static_cast<size_t>(i)] = i + 1;
+  levels.Answer("get_random_levels", LevelsAnswer(twenty));
+  OpenRandomList();
+  Press(std::string(kBrowser) + "RightArrow");
+  EXPECT_EQ(TextOf(std::string(kBrowser) + "Title"), "随机关卡 2/2");
+  levels.Answer("get_random_levels", LevelsAnswer({31, 32, 33}));
+  Press(std::string(kBrowser) + "NetMapRoot/RefreshRandomLevelButton");
+  Settle();
+  EXPECT_EQ(Browser().page, 1);
+  EXPECT_EQ(TextOf(std::string(kBrowser) + "Title"), "随机关卡 2/1");
+  EXPECT_EQ(Browser().curSelectedMapData, nullptr) << "page 2 of three levels holds none";
+}
+
 TEST_F(ChooseLevelOnlineTest, TheRankingKeepsTheServerOrder) {
   StartOnline();
   levels.Answer("get_random_levels", LevelsAnswer({1}));
