@@ -51,6 +51,8 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     GameDataManager::creatorLevelDataList = {ClearedOwnLevel("Mine"), ClearedOwnLevel("Copy")};
     GameDataManager::guide.creatorTip = true;
     a.ui().OnCreatorLevelButtonClick();
+    // The own list's refresh answers first, so it cannot meet the upload it would otherwise add twice.
+    ASSERT_TRUE(a.Settle());
     ASSERT_TRUE(a.Click(std::string(kBrowser) + "CreatorMapRoot/UploadButton")) << a.driver().lastFailure();
     ASSERT_TRUE(a.Await([] { return GameDataManager::creatorLevelDataList[0].mapData->levelId.has_value(); }));
     levelId = *GameDataManager::creatorLevelDataList[0].mapData->levelId;

@@ -73,6 +73,13 @@ class Installation {
     return done();
   }
   bool Click(const std::string& path) { return driver_.Click(path); }
+  // Frames until no request of this installation is in flight and their
+  // answers were handled (the waits poll every 0.1 s).
+  bool Settle() {
+    const bool idle = Await([&] { return http_.inFlight() == 0; });
+    for (int i = 0; i < 12; ++i) Frame();
+    return idle;
+  }
   // Closes the newest plain tip.
   bool CloseTip() {
     Transform* root = ui().tipsRoot.Get();
