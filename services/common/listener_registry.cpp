@@ -1,9 +1,13 @@
 #include "services/common/listener_registry.h"
 
 #include <fmt/format.h>
+#include <sys/socket.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
+#include "services/common/growing_thread_pool.h"
 #include "services/common/service_log.h"
 
 namespace leapgrid::services {
@@ -13,10 +17,21 @@ namespace {
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr time_t kIdleKeepAliveSeconds = 5;
-// A keep-alive connection holds its worker thread while it lasts, so there
-// are enough workers for a few hundred open connections.
-constexpr size_t kWorkerThreads = 256;
+// A keep-alive connection holds its worker thread while it lasts (at most
+// kIdleKeepAliveSeconds idle), so the pool grows with the open connections.
+constexpr size_t kMinWorkerThreads = 8;
+constexpr size_t kMaxWorkerThreads = 1024;
+constexpr int kWorkerIdleSeconds = 30;
 constexpr size_t kRequestsPerConnection = 10'000;
+
+// cpp-httplib's library listens with a backlog of 5: a burst of new
+// connections overflows it, the kernel drops their handshakes, and those
+// clients retry after a second or more, timing out their first request.
+// Listening again on the bound socket widens the queue.
+class Server : public httplib::Server {
+ public:
+  bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
 
 }  // namespace
 
@@ -38,8 +53,10 @@ void ListenerRegistry::Add(ListenerSpec spec) {
 void ListenerRegistry::Start() {
   for (auto& listener : listeners_) {
     const ListenerSpec& spec = listener->spec;
-    auto server = std::make_unique<httplib::Server>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    auto server = std::make_unique<Server>();
+    server->new_task_queue = [] {
+      return new GrowingThreadPool(kMinWorkerThreads, kMaxWorkerThreads, kWorkerIdleSeconds);
+    };
     server->set_payload_max_length(spec.maxBodyBytes);
     server->set_read_timeout(kReadTimeoutSeconds);
     server->set_write_timeout(kWriteTimeoutSeconds);
@@ -76,13 +93,23 @@ void ListenerRegistry::Start() {
     } else if (!server->bind_to_port(spec.host, port)) {
       port = -1;
     }
-    if (port <= 0) throw std::runtime_error(fmt::format("{}: cannot listen on {}:{}", name, spec.host, spec.port));
+    if (port <= 0 || !server->WidenBacklog()) {
+      throw std::runtime_error(fmt::format("{}: cannot listen on {}:{}", name, spec.host, spec.port));
+    }
     listener->boundPort = port;
     listener->server = std::move(server);
     if (spec.onBound) spec.onBound(port);
     service_log::Notice(fmt::format("{} listening on http://{}:{}", name, spec.host, port));
     httplib::Server* running = listener->server.get();
-    listener->thread = std::thread([running] { running->listen_after_bind(); });
+    std::atomic<bool>* ended = &listener->ended;
+    listener->thread = std::thread([running, ended] {
+      running->listen_after_bind();
+      *ended = true;
+    });
+    // A stop before the loop runs would be missed, and the loop never end.
+    while (!running->is_running() && !*ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 }
 

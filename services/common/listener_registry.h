@@ -14,6 +14,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,7 @@ class ListenerRegistry {
     std::unique_ptr<httplib::Server> server;
     int boundPort = 0;
     std::thread thread;
+    std::atomic<bool> ended{false};
   };
   std::vector<std::unique_ptr<Listener>> listeners_;
 };
