@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <malloc.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -67,7 +68,25 @@ std::thread StopOnSignal(ListenerRegistry& registry) {
   });
 }
 
+// glibc gives each thread an allocation arena of its own, up to eight per
+// core, and an arena keeps what it once held: with a thread per open
+// connection the process would keep a hundred arenas. Sixteen are enough
+// that the workers do not queue on them. Blocks from 64 KiB on are mapped
+// and unmapped on their own (a fixed threshold: glibc's moving one would
+// grow past the answers' sizes and keep them), and free memory at an
+// arena's end goes back from 128 KiB on.
+constexpr int kAllocationArenas = 16;
+constexpr int kMappedBlockBytes = 64 * 1024;
+constexpr int kTrimBytes = 128 * 1024;
+
+void LimitAllocatorMemory() {
+  mallopt(M_ARENA_MAX, kAllocationArenas);
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, kTrimBytes);
+}
+
 void Serve(const ServeOptions& options) {
+  LimitAllocatorMemory();
   service_log::SetQuiet(options.quiet);
   std::unique_ptr<Database> database = options.storage.Open();
   ListenerRegistry registry;

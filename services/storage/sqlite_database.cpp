@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <mutex>
 
 namespace leapgrid::services {
 
@@ -140,10 +141,19 @@ class SqliteSession : public Session {
   SqliteConnection& connection_;
 };
 
+// SQLite counts its allocations under one process-wide mutex, which every
+// reader thread then queues on; nothing here reads those counts. The switch
+// only takes before SQLite's first use in the process.
+void TurnOffMemoryStatistics() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(std::string file)
-    : file_(std::move(file)), pool_(kConnections, [this] { return std::make_unique<SqliteConnection>(file_); }) {
+    : file_((TurnOffMemoryStatistics(), std::move(file))),
+      pool_(kConnections, [this] { return std::make_unique<SqliteConnection>(file_); }) {
   // Opens the file once now so that a bad path fails at start-up.
   Read([](Session&) {});
 }
