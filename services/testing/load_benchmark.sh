@@ -8,7 +8,8 @@
 #  4. runs a mixed load of 200 connections for LOAD_SECONDS (default 60):
 #     reads on 100, writes (a first play of a level by a new player each) on
 #     100, and checks there were no errors and no lost writes (the stored
-#     plays equal the writes answered).
+#     plays equal the writes answered);
+#  5. prints the machine's load average next to the numbers.
 # wrk and nginx come from scripts/benchmark-packages.txt (installed here).
 # Usage: services/testing/load_benchmark.sh [LEVELS] [SECONDS per measure]
 set -euo pipefail
@@ -43,7 +44,8 @@ start=$(date +%s)
 "$services" level fill "$levels" --data-dir "$folder/data"
 echo "   $(($(date +%s) - start)) s"
 
-"$services" serve --quiet --data-dir "$folder/data" --levels-port 0 2>"$folder/service.log" &
+# Every listener on a free port: the default ports belong to whoever runs the game here.
+"$services" serve --quiet --data-dir "$folder/data" --levels-port 0 --stats-port 0 --backend-port 0 --ntp-port 0 2>"$folder/service.log" &
 service_pid=$!
 port=
 for _ in $(seq 100); do
@@ -97,6 +99,8 @@ measure() {  # url [script] -> "requests/s p99"
   echo "$rps $p99"
 }
 
+# Other work on the machine moves the numbers; the ratio to nginx less so.
+echo "== machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== reads, wrk -t4 -c64 -d${seconds}s"
 printf '%-20s %12s %10s %12s %10s %8s\n' endpoint service p99 nginx p99 ratio
 for endpoint in get_random_levels get_level_by_id; do
@@ -150,4 +154,5 @@ if [ "$read_errors" != 0 ] || [ "$write_errors" != 0 ]; then echo "FAIL: errors 
 # A write wrk counted may still have been in flight when it stopped; none may be lost.
 if [ "$stored" -lt "$writes" ]; then echo "FAIL: $((writes - stored)) writes lost"; status=1; fi
 echo "== memory after the load: $(grep VmRSS /proc/$service_pid/status)"
+echo "== machine: load average $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status
