@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <utility>
 
 #include "app/shared/game_tools.h"
@@ -141,11 +142,19 @@ Routine VideoPlayControl::LoadVideo() {
     if (answer->result() != WebRequest::Result::Success) failure = answer->error();
     if (failure.empty()) {
       log::Info("Video Done - True");
-      try {
-        WriteFileAtomically(path, answer->text());
-      } catch (const StoreIoError& error) {
-        failure = error.what();
-      }
+      // Megabytes that wait for the disk: a worker writes them, no frame waits.
+      writing_ = std::async(std::launch::async, [path, bytes = answer->text()]() -> std::string {
+        try {
+          WriteFileAtomically(path, bytes);
+          return {};
+        } catch (const StoreIoError& error) {
+          return error.what();
+        }
+      });
+      std::future<std::string>* written = &writing_;
+      co_await WaitUntil(
+          [written] { return written->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+      failure = writing_.get();
     }
     if (!failure.empty()) {
       log::Info("Request = " + failure);

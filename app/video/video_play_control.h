@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -91,6 +92,8 @@ class VideoPlayControl : public Component, public TutorialVideoPort {
 
   RoutineHandle loading_;
   WebRequestPtr download_;
+  // The downloaded file being written: empty, or why it failed.
+  std::future<std::string> writing_;
   // The start handler ran and nothing closed the video since.
   bool isShowing_ = false;
 };
