@@ -48,7 +48,7 @@ class VideoPlayControl : public Component, public TutorialVideoPort {
   static constexpr const char* kVideoReason = "Video";
   static constexpr const char* kLocalVideoKey = "LocalVideo";
   static constexpr const char* kLoadError = "LoadVideo Error";
-  // A download may take this long in all before it counts as failed.
+  // A download that takes longer in all, or brings more, counts as failed.
   static constexpr double kDownloadSeconds = 300.0;
   static constexpr size_t kMostVideoBytes = size_t{256} << 20;
 

@@ -11,6 +11,8 @@
 
 #include "app/video/video_panel.h"
 #include "audio/sound_manager.h"
+#include "cloud/cloud_manager.h"
+#include "platform/backend/unreachable_backend_client.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/loopback_test_servers.h"
 #include "platform/render/pixel_image.h"
@@ -85,6 +87,9 @@ class VideoPlayControlTest : public testing::GameFlowTest {
     server.Serve("/c/slow.mp4", "\x10\x20\x30 slow"s);
     http.Attach(engine);
     Build();
+    // No login: the list is the test's, not the title data of whatever
+    // backend runs on this machine.
+    CloudManager::Instance->backend = &noBackend;
     video = &AddVideoPanel(main);
     Configure(*video);
     GameDataManager::guide.roleTip = true;
@@ -143,6 +148,7 @@ class VideoPlayControlTest : public testing::GameFlowTest {
 
   HeadlessVideoBackend& videos = VideoOutput::UseHeadless();
   CurlHttpClient http;
+  UnreachableBackendClient noBackend;
   VideoServer server;
   VideoPlayControl* video = nullptr;
   std::vector<std::string> events;

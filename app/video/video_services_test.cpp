@@ -1,6 +1,7 @@
-// The tutorial videos against the real statistics server of leapgrid-services:
-// our own campaign video is downloaded once, decoded with FFmpeg and shown,
-// and plays from the data folder when the services are gone.
+// The tutorial videos against the real leapgrid-services: the title data of
+// its backend lists our own campaign videos, the first is downloaded from its
+// statistics server, decoded with FFmpeg and shown, and plays from the data
+// folder when the services are gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +9,11 @@
 
 #include "app/video/video_panel.h"
 #include "app/video/video_play_control.h"
+#include "cloud/cloud_manager.h"
+#include "platform/backend/http_backend_client.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/render/pixel_image.h"
+#include "platform/ui/button.h"
 #include "platform/video/ffmpeg_video_stream.h"
 #include "platform/video/video_backend.h"
 #include "platform/video/video_player.h"
@@ -34,6 +38,7 @@ class VideoServicesTest : public testing::GameFlowTest {
     VideoOutput::SetBackend(std::make_unique<DecodingBackend>());
     http.Attach(engine);
     Build();
+    CloudManager::Instance->backend = &backend;
     video = &AddVideoPanel(main);
     video->preferences = &preferences;
     video->dataFolder = saveFolder.path();
@@ -55,7 +60,6 @@ class VideoServicesTest : public testing::GameFlowTest {
   }
   void View() {
     const int before = starts;
-    driver.Find("Canvas/StartPanel/StartPanelDefault/VideoButton")->SetActive(true);
     ASSERT_TRUE(Click("Canvas/StartPanel/StartPanelDefault/VideoButton")) << driver.lastFailure();
     ASSERT_TRUE(WaitFor([&] { return starts > before; }));
   }
@@ -64,14 +68,18 @@ class VideoServicesTest : public testing::GameFlowTest {
   ScopedTempFolder serviceData{"leapgrid-video-services"};
   services::testing::ServiceProcess service{{"--data-dir", serviceData.path().string()}};
   CurlHttpClient http;
+  HttpBackendClient backend{http, "http://127.0.0.1:" + std::to_string(service.backendPort())};
   VideoPlayControl* video = nullptr;
   int starts = 0;
   int ends = 0;
 };
 
-TEST_F(VideoServicesTest, ACampaignVideoIsDownloadedOnceAndPlaysFromTheFolderAfterwards) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(service.statsPort()) + "/Video/campaign_01.mp4";
-  control->tutorialVideo->SetVideoUrls({url});
+TEST_F(VideoServicesTest, TheTitleDataListsOurVideosWhichAreDownloadedOnceAndThenPlayFromTheFolder) {
+  // The login at start brings the title data, which shows the button.
+  ASSERT_TRUE(WaitFor([this] { return IsActive(ui->videoButton->gameObject().handle()); }));
+  const std::string stats = "http://127.0.0.1:" + std::to_string(service.statsPort());
+  ASSERT_EQ(video->videoUrls.size(), 3u);
+  EXPECT_EQ(video->videoUrls[0], stats + "/Video/campaign_01.mp4");
   View();
   EXPECT_EQ(Picture().width, 360);
   EXPECT_EQ(Picture().height, 640);
@@ -99,12 +107,20 @@ TEST_F(VideoServicesTest, ACampaignVideoIsDownloadedOnceAndPlaysFromTheFolderAft
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(GameTools::IsPause());
 
+  // The next views step through the other two.
+  for (const char* name : {"campaign_02.mp4", "campaign_03.mp4"}) {
+    View();
+    EXPECT_EQ(video->videoPlayer->url, (saveFolder.path() / name).string());
+    ASSERT_TRUE(Click("Canvas/VideoPanel/VideoCloseButton"));
+  }
+
+  // Then the first again, from the file: the services are gone.
   service.Stop();
   View();
-  EXPECT_EQ(video->localVideoUrls.at(0), (saveFolder.path() / "campaign_01.mp4").string());
-  // Played to its end from the file: a few seconds of real decoding.
-  ASSERT_TRUE(WaitFor([&] { return ends == 2; }));
-  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(video->videoPlayer->url, (saveFolder.path() / "campaign_01.mp4").string());
+  // Played to its end: a few seconds of real decoding.
+  ASSERT_TRUE(WaitFor([&] { return ends == 4; }));
+  EXPECT_EQ(starts, 4);
   EXPECT_FALSE(GameTools::IsPause());
   EXPECT_FALSE(ui->IsStopTouch());
 }
