@@ -200,6 +200,36 @@ TEST_F(AccountPanelTest, AResetMailAMinuteWithTheSecondsLeftOnTheButton) {
   EXPECT_TRUE(panel().changePasswordButton.Get()->interactable());
 }
 
+TEST_F(AccountPanelTest, AnAddressInUseLeadsToItsResetMailThroughThePanel) {
+  StartLoggedIn();
+  // Another device's account signs in with the address already.
+  const std::string email = NewAddress();
+  HttpBackendClient other(http, BackendUrl());
+  bool ready = false;
+  other.LoginWithCustomId("taken-device-" + std::to_string(::getpid()), [&](const BackendLogin& login) {
+    other.AddUsernamePassword(login.accountId, email, "secret-4", [&](const std::string&) { ready = true; },
+                              [](const BackendError&) {});
+  }, [](const BackendError&) {});
+  ASSERT_TRUE(Await([&] { return ready; }));
+
+  OpenPanel();
+  ASSERT_TRUE(ClickPanel("AccountDefaultButtons/SetPasswordButton"));
+  Type(panel().newEmailInput, email);
+  Type(panel().newPasswordInput, "secret-5");
+  Type(panel().newPasswordRepeatInput, "secret-5");
+  ASSERT_TRUE(ClickPanel("SetPasswordPanel/SetPasswordConfirmButton"));
+  ASSERT_TRUE(Yes());
+  ASSERT_TRUE(AwaitTip("该账号已存在"));
+  ASSERT_TRUE(CloseTip());
+  EXPECT_EQ(TopTipText(), GameTools::GetTranslation("是否需要重置密码"));
+  ASSERT_TRUE(Yes());
+  EXPECT_EQ(TopTipText(), GameTools::GetTranslation("确定需要修改当前账号的密码吗")) << "the panel's confirmation";
+  ASSERT_TRUE(Yes());
+  ASSERT_TRUE(AwaitTip("修改密码邮件已发送"));
+  EXPECT_NE(Operator({"outbox", "list"}).find(email), std::string::npos) << "the mail went to that address";
+  EXPECT_EQ(GDM::playerData.email.value_or(""), "") << "this account stays without an address";
+}
+
 TEST_F(AccountPanelTest, SwitchingWarnsOnceAndRefusesTheAccountInUseBeforeUploading) {
   StartLoggedIn();
   GDM::playerData.email = "me@example.org";
