@@ -22,11 +22,18 @@ std::string LocalTimeText(const DateTime& time) { return time.ToLocalTime().ToSt
 
 std::string TitleOrDashes(const std::string& title) { return IsBlank(title) ? std::string("--") : title; }
 
+// A level that never was on the server (one given on the command line) has
+// no id, author or times: "--" rather than nothing and the year 1.
+std::string OrDashes(const std::optional<std::string>& text) { return TitleOrDashes(text.value_or("")); }
+std::string TimeOrDashes(const DateTime& time) {
+  return time == DateTime::MinValue() ? std::string("--") : LocalTimeText(time);
+}
+
 // Id, author, title, upload and modification time of a server level.
 std::string CommonLines(const MapData& mapData) {
-  return Line("关卡ID", mapData.levelId.value_or("")) + Line("作者", mapData.creator.value_or("")) +
-         Line("关卡标题", TitleOrDashes(mapData.title)) + Line("上传于", LocalTimeText(mapData.uploadTime)) +
-         Line("修改于", LocalTimeText(mapData.modifyTime));
+  return Line("关卡ID", OrDashes(mapData.levelId)) + Line("作者", OrDashes(mapData.creator)) +
+         Line("关卡标题", TitleOrDashes(mapData.title)) + Line("上传于", TimeOrDashes(mapData.uploadTime)) +
+         Line("修改于", TimeOrDashes(mapData.modifyTime));
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(LevelName, EachSourceWritesItsLines) {
     EXPECT_EQ(BuildLevelNameText(c.type, 2, level), c.expected) << static_cast<int>(c.type);
   }
 
+  // A level that was never on the server: nothing unknown shows as empty or the year 1.
+  EXPECT_EQ(BuildLevelNameText(LevelType::Find, 0, MapData()),
+            "查找关卡:1\n关卡ID:--\n作者:--\n关卡标题:--\n上传于:--\n修改于:--\n");
+
   MapData own;
   own.title = "Mine";
   own.creatTime = level.creatTime;
