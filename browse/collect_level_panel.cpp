@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/shared/email_send.h"
 #include "app/shared/game_tools.h"
-#include "app/shared/smtp_mail.h"
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
@@ -16,10 +16,8 @@
 
 namespace leapgrid {
 
-void CollectLevelPanel::SendWithStoredSettings(const std::string& subject, const std::string& body) {
-  const EmailData& mail = GameDataManager::appData.emailData;
-  GameTools::SendEmail(mail.host, mail.sender, mail.receiver, mail.password, subject, body);
-}
+CollectLevelPanel::CollectLevelPanel() = default;
+CollectLevelPanel::~CollectLevelPanel() = default;
 
 void CollectLevelPanel::Start() {
   ObjectHandle self = gameObject().handle();
@@ -31,28 +29,39 @@ void CollectLevelPanel::Start() {
   });
 }
 
+void CollectLevelPanel::Update() {
+  // The callbacks run inside Poll; the send is dropped only after they have.
+  if (sending_ && sending_->Poll()) {
+    sending_.reset();
+    if (Button* send = sendButton.Get()) send->SetInteractable(true);
+  }
+}
+
+void CollectLevelPanel::Thank() {
+  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kSentTip));
+  gameObject().SetActive(false);
+}
+
 void CollectLevelPanel::OnSendButtonClick() {
+  if (sending_) return;
   const std::string text = inputField.Get() ? inputField->text() : std::string();
   const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-  const auto thank = [this] {
-    if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kSentTip));
-    gameObject().SetActive(false);
-  };
   if (blank || sendStr.contains(text)) {
-    thank();
+    Thank();
     return;
   }
   const PlayerData& player = GameDataManager::playerData;
   const std::string body =
       fmt::format("玩家：{}({})\n内容：{}", player.playerName.value_or(""), player.playerId.value_or(""), text);
-  try {
-    sendMail(kSubject, body);
-  } catch (const smtp::MailError& e) {
-    log::Error(fmt::format("Recommendation mail not sent: {}", e.what()));
-    return;
-  }
-  sendStr.insert(text);
-  thank();
+  const EmailData& mail = GameDataManager::appData.emailData;
+  sending_ = GameTools::SendEmail(
+      mail.host, mail.sender, mail.receiver, mail.password, kSubject, body,
+      [this, text] {
+        sendStr.insert(text);
+        Thank();
+      },
+      [](const std::string& reason) { log::Error(fmt::format("Recommendation mail not sent: {}", reason)); });
+  if (Button* send = sendButton.Get()) send->SetInteractable(false);
 }
 
 }  // namespace leapgrid

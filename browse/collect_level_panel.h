@@ -2,12 +2,14 @@
 // the collections; the text goes to the maker by mail.
 //
 // A blank text, or one already sent while the app runs, is not sent again but
-// still thanks the player. The mail is sent at once through the build's mail
-// settings (ApplicationData.emailData); a failed send shows nothing and keeps
-// the dialog open.
+// still thanks the player. The mail goes out through the stored mail settings
+// (ApplicationData.emailData) on a worker thread, so the frame loop never
+// waits on the mail server; the dialog takes the outcome in its Update. While
+// a mail is on its way the send button is off. A failed send shows nothing
+// and keeps the dialog open.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -17,6 +19,7 @@
 namespace leapgrid {
 
 class Button;
+class EmailSend;
 class InputField;
 
 class CollectLevelPanel : public Component {
@@ -30,15 +33,21 @@ class CollectLevelPanel : public Component {
   // Texts sent while the app runs.
   static inline std::set<std::string> sendStr;
 
-  // GameTools::SendEmail with the stored mail settings (ApplicationData.emailData).
-  static void SendWithStoredSettings(const std::string& subject, const std::string& body);
-  // Sends one mail (subject, body); throws smtp::MailError when it fails.
-  std::function<void(const std::string& subject, const std::string& body)> sendMail = &SendWithStoredSettings;
+  CollectLevelPanel();
+  ~CollectLevelPanel() override;
 
   void OnSendButtonClick();
+  // True while a mail is on its way.
+  bool sending() const { return sending_ != nullptr; }
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void Thank();
+
+  std::unique_ptr<EmailSend> sending_;
 };
 
 }  // namespace leapgrid

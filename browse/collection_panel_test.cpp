@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shared/smtp_mail.h"
+#include <chrono>
+#include <thread>
+
+#include "app/shared/game_tools.h"
 #include "browse/collect_level_panel.h"
 #include "browse/online_flow_fixture.h"
+#include "platform/base/base64.h"
+#include "platform/net/testing/smtp_test_server.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -131,45 +136,60 @@ TEST_F(CollectionPanelTest, ALevelShowsItsMakerVotesOnlyAfterPlayAndStartsAsACol
   EXPECT_FALSE(Panel().IsActive());
 }
 
+// The recommendation goes through the stored mail settings to a real mail
+// server over TLS, while the frames go on.
 TEST_F(CollectionPanelTest, ARecommendationIsMailedOncePerText) {
+  test::SmtpTestServer mailServer({true, "maker@example.com", "secretcode"});
+  GameTools::mailCaFile = mailServer.caFile().string();
   StartOnline();
   levels.Answer("get_collections", Collections(1));
   OpenFromStart();
   auto& dialog = *driver.Find("Canvas/CollectLevelPanel")->GetComponent<CollectLevelPanel>();
   CollectLevelPanel::sendStr.clear();
-  std::vector<std::string> mails;
-  bool fail = false;
-  dialog.sendMail = [&](const std::string& subject, const std::string& body) {
-    if (fail) throw smtp::MailError("no connection");
-    mails.push_back(subject + "|" + body);
-  };
+  EmailData& settings = GameDataManager::appData.emailData;
+  settings.host = mailServer.address();
+  settings.sender = "maker@example.com";
+  settings.receiver = "collections@example.com";
   const PlayerData& player = GameDataManager::playerData;
   struct Case {
     const char* text;
-    bool failing;
+    const char* password;
     size_t mailsAfter;
     bool thanked;
   };
   const Case cases[] = {
-      {"   ", false, 0, true},
-      {"Level 12 and 34", true, 0, false},
-      {"Level 12 and 34", false, 1, true},
-      {"Level 12 and 34", false, 1, true},
+      {"   ", "secretcode", 0, true},
+      {"Level 12 and 34", "wrongcode", 0, false},
+      {"Level 12 and 34", "secretcode", 1, true},
+      {"Level 12 and 34", "secretcode", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     if (!dialog.gameObject().activeSelf()) Press(std::string(kList) + "RecommendButton");
     dialog.inputField->SetText(c.text);
-    fail = c.failing;
+    settings.password = c.password;
     Press("Canvas/CollectLevelPanel/Box/SendButton");
-    EXPECT_EQ(mails.size(), c.mailsAfter);
+    for (int frame = 0; frame < 3000 && dialog.sending(); ++frame) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(dialog.sending());
+    EXPECT_EQ(mailServer.mails().size(), c.mailsAfter);
     EXPECT_EQ(TopTipText(), c.thanked ? "发送成功" : "");
     EXPECT_EQ(dialog.gameObject().activeSelf(), !c.thanked);
     if (c.thanked) CloseTipNow();
   }
+  GameTools::mailCaFile.clear();
+  const std::vector<test::ReceivedMail> mails = mailServer.mails();
   ASSERT_EQ(mails.size(), 1u);
-  EXPECT_EQ(mails[0], fmt::format("关卡推荐|玩家：{}({})\n内容：Level 12 and 34", player.playerName.value_or(""),
-                                  player.playerId.value_or("")));
+  EXPECT_EQ(mails[0].to, std::vector<std::string>{"collections@example.com"});
+  const std::string& data = mails[0].data;
+  EXPECT_NE(data.find("Subject: =?UTF-8?B?"), std::string::npos) << data;
+  const size_t body = data.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  const std::vector<uint8_t> text = Base64Decode(data.substr(body + 4));
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            fmt::format("玩家：{}({})\n内容：Level 12 and 34", player.playerName.value_or(""), player.playerId.value_or("")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ranges>
 #include <span>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 namespace leapgrid {
 
 class BaseEventData;
+class EmailSend;
 class Camera;
 class Canvas;
 class Component;
@@ -257,17 +259,26 @@ class GameTools {
 
   // --- Mail (game_tools_mail.cpp) -------------------------------------------
 
-  // Sends one plain mail from `sender` to `receiver` through the SMTP server
-  // `host` on the standard port, switching to TLS with the certificate
-  // checked and logging in as `sender`; waits for the result. On success logs
-  // "send email success" and runs `onSendSuccess`. Any failure throws
-  // smtp::MailError to the caller; the password is never logged.
-  static void SendEmail(std::string_view host, std::string_view sender, std::string_view receiver,
-                        std::string_view password, std::string_view title, std::string_view text,
-                        const std::function<void()>& onSendSuccess = nullptr);
+  // Starts sending one plain mail from `sender` to `receiver` through the
+  // SMTP server `host` ("host" on the standard port, or "host:port"),
+  // switching to TLS with the certificate checked and logging in as `sender`.
+  // The network work runs on a worker thread; the caller polls the returned
+  // send once a frame, and the callbacks run inside that Poll(), on the
+  // caller's thread: on success it logs "send email success" and runs
+  // `onSendSuccess`, on failure it runs `onSendFailure` with the reason. The
+  // password is never logged. Dropping the send cancels it.
+  static std::unique_ptr<EmailSend> SendEmail(std::string_view host, std::string_view sender,
+                                              std::string_view receiver, std::string_view password,
+                                              std::string_view title, std::string_view text,
+                                              std::function<void()> onSendSuccess = nullptr,
+                                              std::function<void(const std::string&)> onSendFailure = nullptr);
   // The same with the default mail settings of the build.
-  static void SendEmail(std::string_view title, std::string_view text,
-                        const std::function<void()>& onSendSuccess = nullptr);
+  static std::unique_ptr<EmailSend> SendEmail(std::string_view title, std::string_view text,
+                                              std::function<void()> onSendSuccess = nullptr,
+                                              std::function<void(const std::string&)> onSendFailure = nullptr);
+  // A PEM file of the authorities mail servers are checked against instead of
+  // the system's; empty (the default) for the system's.
+  static inline std::string mailCaFile;
 
   // --- Pointer, coordinates and UI events (game_tools_ui.cpp) --------------
   // Screen positions are pixels from the lower-left corner, y up.

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "services/backend/mail_delivery.h"
 #include "services/storage/database.h"
 
 namespace leapgrid::services::app {
@@ -26,6 +28,24 @@ struct StorageOptions {
   std::filesystem::path VideoFolder() const { return DataFolder() / "videos"; }
   // Opens the storage and brings every component's schema up to date.
   std::unique_ptr<Database> Open() const;
+};
+
+// The backend's mail relay of `serve`. The password comes from a file or the
+// environment, never from the command line (which other users of the machine
+// can read), and is never logged.
+struct MailOptions {
+  static constexpr const char* kPasswordEnvironment = "LEAPGRID_MAIL_PASSWORD";
+
+  std::string relay;
+  std::string user;
+  std::filesystem::path passwordFile;
+  std::string sender;
+  std::filesystem::path caFile;
+
+  void AddTo(CLI::App& command);
+  // The relay, or nullopt when none is configured (mail goes to the outbox).
+  // Throws std::runtime_error for an incomplete or unreadable setting.
+  std::optional<backend::MailRelaySettings> Settings() const;
 };
 
 void AddServeCommand(CLI::App& app);

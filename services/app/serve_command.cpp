@@ -24,6 +24,7 @@ namespace {
 
 struct ServeOptions {
   StorageOptions storage;
+  MailOptions mail;
   std::string host = "127.0.0.1";
   int levelsPort = 10001;
   int backendPort = 10002;
@@ -88,6 +89,7 @@ void LimitAllocatorMemory() {
 void Serve(const ServeOptions& options) {
   LimitAllocatorMemory();
   service_log::SetQuiet(options.quiet);
+  std::optional<backend::MailRelaySettings> relay = options.mail.Settings();
   std::unique_ptr<Database> database = options.storage.Open();
   ListenerRegistry registry;
   levels::LevelServerOptions levels;
@@ -110,7 +112,7 @@ void Serve(const ServeOptions& options) {
   backend::BackendServerOptions backendOptions;
   backendOptions.host = options.host;
   backendOptions.port = options.backendPort;
-  backendOptions.outboxDir = options.storage.DataFolder() / "outbox";
+  backendOptions.mail = std::make_shared<backend::MailDelivery>(options.storage.DataFolder() / "outbox", std::move(relay));
   backendOptions.publicUrl = [&registry, &options] {
     return options.backendUrl.empty() ? fmt::format("http://{}:{}", options.host, registry.BoundPort("backend"))
                                       : options.backendUrl;
@@ -135,6 +137,7 @@ void AddServeCommand(CLI::App& app) {
   auto options = std::make_shared<ServeOptions>();
   CLI::App* serve = app.add_subcommand("serve", "Run the services' HTTP listeners until SIGINT or SIGTERM");
   options->storage.AddTo(*serve);
+  options->mail.AddTo(*serve);
   serve->add_option("--host", options->host, "Address to listen on")->capture_default_str();
   serve->add_option("--levels-port", options->levelsPort, "Level server port (0: any free port)")
       ->capture_default_str();

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -83,6 +84,8 @@ class ServiceProcess {
     drain_ = std::thread([this] {
       char rest[4096];
       while (std::fgets(rest, sizeof rest, log_) != nullptr) {
+        std::lock_guard lock(logMutex_);
+        logText_ += rest;
       }
     });
   }
@@ -94,6 +97,11 @@ class ServiceProcess {
   int port() const { return port_; }
   int statsPort() const { return statsPort_; }
   int backendPort() const { return backendPort_; }
+  // Everything the program has logged so far.
+  std::string Log() {
+    std::lock_guard lock(logMutex_);
+    return startLog_ + logText_;
+  }
   // True while the program runs.
   bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
   // Stops the program; its exit code (-1 when it did not exit by itself).
@@ -126,6 +134,8 @@ class ServiceProcess {
   int statsPort_ = 0;
   int backendPort_ = 0;
   std::string startLog_;
+  std::mutex logMutex_;
+  std::string logText_;
   std::thread drain_;
 };
 

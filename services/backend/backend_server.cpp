@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/json_text.h"
 #include "services/backend/backend_error.h"
+#include "services/backend/backend_request.h"
 #include "services/backend/backend_store.h"
-#include "services/backend/mail_outbox.h"
 #include "services/backend/reset_page.h"
 #include "services/common/service_log.h"
 
@@ -18,7 +17,6 @@ namespace {
 
 // The largest body: one cloud save value of 512 KiB with its JSON around it.
 constexpr size_t kMaxBodyBytes = kMaxValueBytes + 16 * 1024;
-constexpr size_t kMaxJsonDepth = 8;
 constexpr const char* kBearer = "Bearer ";
 
 using Json = nlohmann::json;
@@ -35,37 +33,12 @@ void Refuse(httplib::Response& response, ErrorKind kind, const std::string& mess
   response.set_content(ErrorBody(kind, message), "application/json");
 }
 
-Json Body(const httplib::Request& request) {
-  Json body;
-  try {
-    body = ParseJsonText<Json>(request.body, "the request body", kMaxJsonDepth);
-  } catch (const JsonTextError&) {
-    throw BackendError(ErrorKind::InvalidParams, "The request body is not valid JSON.");
-  }
-  if (!body.is_object()) throw BackendError(ErrorKind::InvalidParams, "The request body must be a JSON object.");
-  return body;
-}
+Json Body(const httplib::Request& request) { return ParseBody(request.body); }
 
-std::string Field(const Json& body, const char* name) {
-  const auto found = body.find(name);
-  if (found == body.end() || !found->is_string()) {
-    throw BackendError(ErrorKind::InvalidParams, fmt::format("The field \"{}\" (a text) is missing.", name));
-  }
-  return found->get<std::string>();
-}
+std::string Field(const Json& body, const char* name) { return TextField(body, name); }
 
 std::vector<std::string> KeysOf(const httplib::Request& request) {
-  std::vector<std::string> keys;
-  if (!request.has_param("keys")) return keys;
-  const std::string list = request.get_param_value("keys");
-  size_t begin = 0;
-  while (begin <= list.size()) {
-    const size_t end = std::min(list.find(',', begin), list.size());
-    if (end > begin) keys.push_back(list.substr(begin, end - begin));
-    begin = end + 1;
-  }
-  if (keys.size() > kMaxKeysPerWrite) throw BackendError(ErrorKind::InvalidParams, "Ask for at most 20 keys at once.");
-  return keys;
+  return request.has_param("keys") ? ParseKeyList(request.get_param_value("keys")) : std::vector<std::string>{};
 }
 
 class BackendServer {
@@ -119,7 +92,7 @@ class BackendServer {
       const std::string titleId = Field(body, "titleId");
       if (titleId.empty() || titleId.size() > 64) throw BackendError(ErrorKind::InvalidParams, "The title id is missing.");
       const std::optional<std::string> token = store_.MakeResetToken(email, request.remote_addr, DateTime::UtcNow());
-      if (token) WriteToOutbox(options_.outboxDir, ResetMail(email, titleId, options_.publicUrl(), *token));
+      if (token) options_.mail->Deliver(ResetMail(email, titleId, options_.publicUrl(), *token));
       Answer(response, nlohmann::ordered_json::object());
     });
     http.Get("/v1/reset-password", [](const httplib::Request& request, httplib::Response& response) {

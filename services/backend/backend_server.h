@@ -4,10 +4,11 @@
 // "Authorization: Bearer <ticket>".
 #pragma once
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "services/backend/mail_delivery.h"
 #include "services/common/listener_registry.h"
 #include "services/storage/database.h"
 
@@ -16,8 +17,8 @@ namespace leapgrid::services::backend {
 struct BackendServerOptions {
   std::string host = "127.0.0.1";
   int port = 10002;
-  // Where recovery mails go while no relay is configured.
-  std::filesystem::path outboxDir;
+  // Where recovery mails go: the relay or the outbox.
+  std::shared_ptr<MailDelivery> mail;
   // The address players open reset links at, e.g. "http://127.0.0.1:10002"
   // (asked when a mail is written, so that a free port can be named).
   std::function<std::string()> publicUrl;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "services/backend/backend_error.h"
+#include "services/backend/backend_request.h"
 #include "services/backend/password_hash.h"
 #include "services/common/text_rules.h"
 #include "services/common/throttle.h"
@@ -16,8 +17,6 @@ constexpr size_t kTicketBytes = 32;
 constexpr size_t kAccountIdBytes = 8;
 constexpr size_t kMinPasswordCharacters = 6;
 constexpr size_t kMaxPasswordCharacters = 100;
-constexpr size_t kMinDisplayNameCharacters = 3;
-constexpr size_t kMaxDisplayNameCharacters = 25;
 
 constexpr ThrottleRule kCustomIdLoginsPerPeer{"backend_login_custom_peer", 120, 600};
 constexpr ThrottleRule kEmailLoginsPerAddress{"backend_login_email", 10, 600};
@@ -34,10 +33,6 @@ int64_t Seconds(DateTime now) { return now.Ticks() / TimeSpan::TicksPerSecond; }
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-size_t Characters(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // Counts one attempt for each key in its own transaction, so that refused
@@ -74,10 +69,6 @@ DataTable TableOf(DataSet set) {
           "updated_at = excluded.updated_at",
           "DELETE FROM publisher_data WHERE account_id = ? AND data_key = ?",
           "SELECT COUNT(*) FROM publisher_data WHERE account_id = ?"};
-}
-
-bool IsDataKey(const std::string& key) {
-  return !key.empty() && CheckText(key, kMaxKeyCharacters) == TextCheck::Ok;
 }
 
 }  // namespace
@@ -251,10 +242,7 @@ void BackendStore::SetContactEmail(const std::string& accountId, const std::stri
 }
 
 std::string BackendStore::SetDisplayName(const std::string& accountId, const std::string& displayName) {
-  if (CheckText(displayName, kMaxDisplayNameCharacters) != TextCheck::Ok ||
-      Characters(displayName) < kMinDisplayNameCharacters) {
-    throw BackendError(ErrorKind::InvalidParams, "The display name must be 3 to 25 characters on one line.");
-  }
+  CheckDisplayName(displayName);
   const DateTime now = DateTime::UtcNow();
   database_.Write([&](Session& session) {
     if (!ThrottleCount(session, "account:" + accountId, kNameChanges, Seconds(now))) {
@@ -279,18 +267,7 @@ nlohmann::ordered_json BackendStore::ReadData(DataSet set, const std::string& ac
 }
 
 void BackendStore::WriteData(DataSet set, const std::string& accountId, const nlohmann::json& values, DateTime now) {
-  if (!values.is_object() || values.empty() || values.size() > kMaxKeysPerWrite) {
-    throw BackendError(ErrorKind::InvalidParams, "Write 1 to 20 keys at once, as an object of texts.");
-  }
-  for (const auto& [key, value] : values.items()) {
-    if (!IsDataKey(key)) throw BackendError(ErrorKind::InvalidParams, "A key must be 1 to 64 characters on one line.");
-    if (!value.is_null() && !value.is_string()) {
-      throw BackendError(ErrorKind::InvalidParams, "The value of \"" + key + "\" must be a text (or null to remove it).");
-    }
-    if (value.is_string() && value.get_ref<const std::string&>().size() > kMaxValueBytes) {
-      throw BackendError(ErrorKind::RequestTooLarge, "The value of \"" + key + "\" is longer than 512 KiB.");
-    }
-  }
+  CheckDataWrite(values);
   const DataTable table = TableOf(set);
   database_.Write([&](Session& session) {
     if (!ThrottleCount(session, "account:" + accountId, kDataWrites, Seconds(now))) {

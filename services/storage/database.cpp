@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "services/storage/postgres_database.h"
 #include "services/storage/sqlite_database.h"
 
@@ -31,6 +36,25 @@ std::optional<std::string> Rows::OptionalText(size_t row, size_t column) const {
 
 bool Rows::IsNull(size_t row, size_t column) const {
   return std::holds_alternative<std::nullptr_t>(rows.at(row).at(column));
+}
+
+void Database::Read(const Work& work) { Run(Access::Read, work); }
+
+void Database::Write(const Work& work) { Run(Access::Write, work); }
+
+void Database::Run(Access access, const Work& work) {
+  thread_local std::minstd_rand jitter{std::random_device{}()};
+  for (int attempt = 1;; ++attempt) {
+    try {
+      RunOnce(access, work);
+      return;
+    } catch (const DatabaseError& e) {
+      if (!e.retryable() || attempt == kAttempts) throw;
+    }
+    // Random, so that two transactions that collided do not collide again.
+    const int pause = std::uniform_int_distribution<int>(100, 2000)(jitter) * std::min(attempt, 5);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause));
+  }
 }
 
 std::string_view Database::IdColumn() const {

@@ -29,15 +29,19 @@ namespace leapgrid::services {
 using Value = std::variant<std::nullptr_t, int64_t, std::string>;
 
 // A failed statement or connection. `constraint` is set when a UNIQUE or
-// primary key constraint refused the change.
+// primary key constraint refused the change; `retryable` when the
+// transaction lost a race with another (a serialization failure, a deadlock,
+// a lock held past the wait) that running it again can win.
 class DatabaseError : public std::runtime_error {
  public:
-  explicit DatabaseError(const std::string& what, bool constraint = false)
-      : std::runtime_error(what), constraint_(constraint) {}
+  explicit DatabaseError(const std::string& what, bool constraint = false, bool retryable = false)
+      : std::runtime_error(what), constraint_(constraint), retryable_(retryable) {}
   bool constraint() const { return constraint_; }
+  bool retryable() const { return retryable_; }
 
  private:
   bool constraint_;
+  bool retryable_;
 };
 
 // The result of a query: column names and rows of values.
@@ -73,16 +77,30 @@ class Database {
 
   virtual ~Database() = default;
   // Runs `work` in a read transaction.
-  virtual void Read(const Work& work) = 0;
+  void Read(const Work& work);
   // Runs `work` in a write transaction; an exception out of `work` rolls it
   // back and is passed on.
-  virtual void Write(const Work& work) = 0;
+  void Write(const Work& work);
   virtual Dialect dialect() const = 0;
   // The SQL of one auto-numbered integer primary key column in this dialect.
   std::string_view IdColumn() const;
   // Makes the next auto-numbered id of `table` follow its largest one (after
   // rows were written with their own ids, as an import does).
   virtual void ResetIds(std::string_view table) = 0;
+
+  // How often a transaction that lost a race is run (from the start, so the
+  // work must only touch the database), with a short growing random pause
+  // between the runs.
+  static constexpr int kAttempts = 30;
+
+ protected:
+  enum class Access { Read, Write };
+  // One run of `work` in one transaction of the engine: begin, work, commit,
+  // or roll back on any exception and pass it on.
+  virtual void RunOnce(Access access, const Work& work) = 0;
+
+ private:
+  void Run(Access access, const Work& work);
 };
 
 // The SQLite file's name inside the data folder.

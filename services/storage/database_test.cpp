@@ -109,6 +109,55 @@ TEST(Database, ConcurrentWritersLoseNoUpdate) {
   });
 }
 
+// A transaction that lost a race (what a serialization failure or a stale
+// snapshot raises) runs again from the start and only its last run counts;
+// any other failure is final at once.
+TEST(Database, OnlyARaceLostRunsTheTransactionAgain) {
+  TestStorage storage;
+  auto database = storage.Open();
+  Migrate(*database, "notes", kTwoVersions);
+  struct Case {
+    const char* what;
+    int failingRuns;
+    bool retryable;
+    int expectedRuns;
+    int64_t expectedRows;
+  };
+  const Case cases[] = {
+      {"lost twice, then won", 2, true, 3, 1},
+      {"refused", 1, false, 1, 0},
+      {"lost every time", Database::kAttempts + 5, true, Database::kAttempts, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    database->Write([](Session& session) { session.Execute("DELETE FROM notes"); });
+    int runs = 0;
+    const auto work = [&](Session& session) {
+      ++runs;
+      session.Execute("INSERT INTO notes (body) VALUES (?)", {"run " + std::to_string(runs)});
+      if (runs <= c.failingRuns) throw DatabaseError("lost", false, c.retryable);
+    };
+    if (c.expectedRows == 0) {
+      EXPECT_THROW(database->Write(work), DatabaseError);
+    } else {
+      database->Write(work);
+    }
+    EXPECT_EQ(runs, c.expectedRuns);
+    database->Read([&](Session& session) {
+      const Rows rows = session.Query("SELECT body FROM notes");
+      ASSERT_EQ(static_cast<int64_t>(rows.size()), c.expectedRows);
+      if (!rows.empty()) {
+        EXPECT_EQ(rows.Text(0, 0), "run " + std::to_string(c.expectedRuns));
+      }
+    });
+  }
+  int reads = 0;
+  database->Read([&](Session&) {
+    if (++reads == 1) throw DatabaseError("stale", false, true);
+  });
+  EXPECT_EQ(reads, 2);
+}
+
 TEST(Database, RowsReadNullsAsDefaults) {
   TestStorage storage;
   auto database = storage.Open();

@@ -3,19 +3,13 @@
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
-#include <algorithm>
-#include <chrono>
 #include <map>
-#include <random>
-#include <thread>
 
 namespace leapgrid::services {
 
 namespace {
 
 constexpr size_t kConnections = 16;
-// Serializable writes that lose a race are run again after a short random pause.
-constexpr int kWriteAttempts = 30;
 // Column type ids of PostgreSQL's catalogue (pg_type.h): these read as integers.
 constexpr Oid kBoolOid = 16;
 constexpr Oid kInt8Oid = 20;
@@ -26,11 +20,6 @@ constexpr Oid kInt4Oid = 23;
 constexpr std::string_view kUniqueViolation = "23505";
 constexpr std::string_view kSerializationFailure = "40001";
 constexpr std::string_view kDeadlock = "40P01";
-
-class RetryableError : public DatabaseError {
- public:
-  using DatabaseError::DatabaseError;
-};
 
 void IgnoreNotice(void*, const char*) {}
 
@@ -149,8 +138,7 @@ class PostgresConnection {
     const std::string code = state ? state : "";
     const std::string message = fmt::format("{} ({})", PQresultErrorMessage(result), sql);
     PQclear(result);
-    if (code == kSerializationFailure || code == kDeadlock) throw RetryableError(message);
-    throw DatabaseError(message, code == kUniqueViolation);
+    throw DatabaseError(message, code == kUniqueViolation, code == kSerializationFailure || code == kDeadlock);
   }
 
   PGconn* conn_;
@@ -185,25 +173,13 @@ PostgresDatabase::PostgresDatabase(std::string url)
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-// One snapshot for the whole read (an export sees one state of every table).
-void PostgresDatabase::Read(const Work& work) { Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work); }
-
-// Serializable, like SQLite's single writer: a read-then-write (a vote, a
-// count) can never lose an update to a concurrent one.
-void PostgresDatabase::Write(const Work& work) {
-  thread_local std::minstd_rand jitter{std::random_device{}()};
-  for (int attempt = 1;; ++attempt) {
-    try {
-      Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work);
-      return;
-    } catch (const RetryableError&) {
-      if (attempt == kWriteAttempts) throw;
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 2000)(jitter) * std::min(attempt, 5)));
-    }
-  }
-}
-
-void PostgresDatabase::Run(const char* begin, const Work& work) {
+// Reads see one snapshot for the whole transaction (an export sees one state
+// of every table). Writes are serializable, like SQLite's single writer: a
+// read-then-write (a vote, a count) can never lose an update to a concurrent
+// one; the loser fails with a serialization error and is run again.
+void PostgresDatabase::RunOnce(Access access, const Work& work) {
+  const char* begin = access == Access::Read ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                                             : "BEGIN ISOLATION LEVEL SERIALIZABLE";
   auto connection = pool_.Acquire();
   try {
     connection->Heal();

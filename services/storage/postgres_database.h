@@ -1,7 +1,7 @@
 // The PostgreSQL storage through libpq: a pool of connections, each with its
 // statements prepared once under generated names, values sent as parameters.
 // Writes are serializable; one that loses a serialization or deadlock race
-// is run again from the start (the work must only touch the database).
+// fails as retryable, and Database runs it again.
 #pragma once
 
 #include <string>
@@ -19,13 +19,13 @@ class PostgresDatabase : public Database {
   explicit PostgresDatabase(std::string url);
   ~PostgresDatabase() override;
 
-  void Read(const Work& work) override;
-  void Write(const Work& work) override;
   Dialect dialect() const override { return Dialect::PostgreSQL; }
   void ResetIds(std::string_view table) override;
 
+ protected:
+  void RunOnce(Access access, const Work& work) override;
+
  private:
-  void Run(const char* begin, const Work& work);
 
   std::string url_;
   ConnectionPool<PostgresConnection> pool_;

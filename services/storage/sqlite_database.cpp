@@ -17,6 +17,12 @@ constexpr size_t kConnections = 12;
 constexpr const char* kPageCache = "PRAGMA cache_size=-1024";
 constexpr int kBusyMilliseconds = 10'000;
 
+// Busy results that come back without the busy wait: a snapshot that went
+// stale under another connection's write, or a log being recovered. Run again
+// from the start, the transaction sees a fresh state. A plain busy result has
+// waited kBusyMilliseconds already and is final.
+bool Retryable(int extended) { return extended == SQLITE_BUSY_SNAPSHOT || extended == SQLITE_BUSY_RECOVERY; }
+
 }  // namespace
 
 class SqliteConnection {
@@ -47,7 +53,7 @@ class SqliteConnection {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
       const std::string message = error ? error : "unknown error";
       sqlite3_free(error);
-      throw DatabaseError(fmt::format("{}: {}", sql, message));
+      throw DatabaseError(fmt::format("{}: {}", sql, message), false, Retryable(sqlite3_extended_errcode(db_)));
     }
   }
 
@@ -81,7 +87,7 @@ class SqliteConnection {
             extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY;
         const std::string message = sqlite3_errmsg(db_);
         sqlite3_reset(statement);
-        throw DatabaseError(message, constraint);
+        throw DatabaseError(message, constraint, Retryable(extended));
       }
       std::vector<Value>& row = rows.rows.emplace_back();
       row.reserve(static_cast<size_t>(columns));
@@ -165,15 +171,15 @@ SqliteDatabase::~SqliteDatabase() = default;
 // growing steps, and writers waiting among readers for a pooled connection
 // would starve. IMMEDIATE takes the write lock at once, so a writer of
 // another process never deadlocks with this one on an upgrade from a read.
-void SqliteDatabase::Write(const Work& work) {
+void SqliteDatabase::RunOnce(Access access, const Work& work) {
+  if (access == Access::Read) {
+    auto connection = pool_.Acquire();
+    Run(*connection, "BEGIN", work);
+    return;
+  }
   std::lock_guard lock(writeMutex_);
   if (!writer_) writer_ = std::make_unique<SqliteConnection>(file_);
   Run(*writer_, "BEGIN IMMEDIATE", work);
-}
-
-void SqliteDatabase::Read(const Work& work) {
-  auto connection = pool_.Acquire();
-  Run(*connection, "BEGIN", work);
 }
 
 void SqliteDatabase::Run(SqliteConnection& connection, const char* begin, const Work& work) {

@@ -19,11 +19,12 @@ class SqliteDatabase : public Database {
   explicit SqliteDatabase(std::string file);
   ~SqliteDatabase() override;
 
-  void Read(const Work& work) override;
-  void Write(const Work& work) override;
   Dialect dialect() const override { return Dialect::SQLite; }
   // AUTOINCREMENT already follows the largest id written.
   void ResetIds(std::string_view) override {}
+
+ protected:
+  void RunOnce(Access access, const Work& work) override;
 
  private:
   void Run(SqliteConnection& connection, const char* begin, const Work& work);

@@ -1,13 +1,17 @@
-#include "app/shared/smtp_mail.h"
+#include "platform/net/smtp_mail.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <thread>
+#include <utility>
 
 #include "platform/base/base64.h"
 
@@ -22,7 +26,7 @@ void CheckAddress(std::string_view what, std::string_view address) {
 }
 
 void CheckHost(std::string_view host) {
-  const bool bad = host.empty() || host.find_first_of(" \t\r\n/?#@\\") != std::string_view::npos;
+  const bool bad = host.empty() || host.find_first_of(" \t\r\n/?#@:\\") != std::string_view::npos;
   if (bad) throw MailError(fmt::format("mail server \"{}\" is not a host name", host));
 }
 
@@ -70,6 +74,12 @@ struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// Non-zero stops the transfer.
+int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load() ? 1 : 0;
+}
+
 template <typename T>
 void SetOption(CURL* curl, CURLoption option, T value) {
   const CURLcode code = curl_easy_setopt(curl, option, value);
@@ -93,17 +103,31 @@ std::string BuildMessage(const Mail& mail) {
   return message;
 }
 
-void Send(std::string_view host, int32_t port, std::string_view password, const Mail& mail) {
-  CheckHost(host);
+Relay Relay::At(std::string_view address) {
+  Relay relay;
+  const size_t colon = address.rfind(':');
+  relay.host = std::string(address.substr(0, colon));
+  if (colon == std::string_view::npos) return relay;
+  const std::string_view digits = address.substr(colon + 1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), relay.port);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || relay.port < 1 ||
+      relay.port > 65535) {
+    throw MailError(fmt::format("mail server \"{}\" has no valid port", address));
+  }
+  return relay;
+}
+
+void Send(const Relay& relay, const Mail& mail, const std::atomic<bool>* cancel) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CheckHost(relay.host);
   const std::string message = BuildMessage(mail);
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) throw MailError("mail set-up failed: no connection handle");
   CURL* c = curl.get();
-  const std::string url = fmt::format("smtp://{}:{}", host, port);
+  const std::string url = fmt::format("smtp://{}:{}", relay.host, relay.port);
   const std::string from = fmt::format("<{}>", mail.sender);
   const std::string to = fmt::format("<{}>", mail.receiver);
-  const std::string login(mail.sender);
-  const std::string secret(password);
   std::unique_ptr<curl_slist, ListDeleter> receivers(curl_slist_append(nullptr, to.c_str()));
   if (!receivers) throw MailError("mail set-up failed: no receiver list");
   Upload upload{message};
@@ -111,12 +135,15 @@ void Send(std::string_view host, int32_t port, std::string_view password, const 
 
   SetOption(c, CURLOPT_URL, url.c_str());
   SetOption(c, CURLOPT_PROTOCOLS_STR, "smtp");
-  // STARTTLS or nothing: the login must not travel in the clear.
+  // STARTTLS or nothing: the login and the mail must not travel in the clear.
   SetOption(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   SetOption(c, CURLOPT_SSL_VERIFYPEER, 1L);
   SetOption(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  SetOption(c, CURLOPT_USERNAME, login.c_str());
-  SetOption(c, CURLOPT_PASSWORD, secret.c_str());
+  if (!relay.caFile.empty()) SetOption(c, CURLOPT_CAINFO, relay.caFile.c_str());
+  if (!relay.user.empty()) {
+    SetOption(c, CURLOPT_USERNAME, relay.user.c_str());
+    SetOption(c, CURLOPT_PASSWORD, relay.password.c_str());
+  }
   SetOption(c, CURLOPT_MAIL_FROM, from.c_str());
   SetOption(c, CURLOPT_MAIL_RCPT, receivers.get());
   SetOption(c, CURLOPT_READFUNCTION, &ReadUpload);
@@ -125,12 +152,46 @@ void Send(std::string_view host, int32_t port, std::string_view password, const 
   SetOption(c, CURLOPT_TIMEOUT, kTimeoutSeconds);
   SetOption(c, CURLOPT_NOSIGNAL, 1L);
   SetOption(c, CURLOPT_ERRORBUFFER, error);
+  if (cancel) {
+    SetOption(c, CURLOPT_XFERINFOFUNCTION, &CancelProgress);
+    SetOption(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    SetOption(c, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK) {
     const char* why = error[0] != '\0' ? error : curl_easy_strerror(code);
-    throw MailError(fmt::format("mail to {} through {} failed: {}", mail.receiver, host, why));
+    throw MailError(fmt::format("mail to {} through {} failed: {}", mail.receiver, relay.host, why));
   }
+}
+
+// Shared by the owner and the worker, so that a dropped send never leaves
+// the worker touching freed memory.
+struct MailSend::State {
+  std::atomic<bool> cancel{false};
+  std::mutex mutex;
+  std::optional<SendOutcome> outcome;
+};
+
+MailSend::MailSend(Relay relay, Mail mail) : state_(std::make_shared<State>()) {
+  std::thread([state = state_, relay = std::move(relay), mail = std::move(mail)] {
+    SendOutcome outcome;
+    try {
+      Send(relay, mail, &state->cancel);
+      outcome.sent = true;
+    } catch (const std::exception& e) {
+      outcome.error = e.what();
+    }
+    std::lock_guard lock(state->mutex);
+    state->outcome = std::move(outcome);
+  }).detach();
+}
+
+MailSend::~MailSend() { state_->cancel = true; }
+
+std::optional<SendOutcome> MailSend::Poll() {
+  std::lock_guard lock(state_->mutex);
+  return std::exchange(state_->outcome, std::nullopt);
 }
 
 }  // namespace leapgrid::smtp
