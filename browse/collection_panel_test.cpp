@@ -10,7 +10,6 @@
 #include "app/shared/game_tools.h"
 #include "browse/collect_level_panel.h"
 #include "browse/online_flow_fixture.h"
-#include "platform/base/base64.h"
 #include "platform/net/testing/smtp_test_server.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/image.h"
@@ -183,12 +182,8 @@ TEST_F(CollectionPanelTest, ARecommendationIsMailedOncePerText) {
   const std::vector<test::ReceivedMail> mails = mailServer.mails();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].to, std::vector<std::string>{"collections@example.com"});
-  const std::string& data = mails[0].data;
-  EXPECT_NE(data.find("Subject: =?UTF-8?B?"), std::string::npos) << data;
-  const size_t body = data.find("\r\n\r\n");
-  ASSERT_NE(body, std::string::npos);
-  const std::vector<uint8_t> text = Base64Decode(data.substr(body + 4));
-  EXPECT_EQ(std::string(text.begin(), text.end()),
+  EXPECT_NE(mails[0].data.find("Subject: =?UTF-8?B?"), std::string::npos) << mails[0].data;
+  EXPECT_EQ(mails[0].text(),
             fmt::format("玩家：{}({})\n内容：Level 12 and 34", player.playerName.value_or(""), player.playerId.value_or("")));
 }
 

@@ -30,13 +30,6 @@ smtp::Relay RelayTo(const SmtpTestServer& server, const std::string& password = 
   return relay;
 }
 
-std::string BodyOf(const std::string& message) {
-  const size_t body = message.find("\r\n\r\n");
-  if (body == std::string::npos) return {};
-  const std::vector<uint8_t> bytes = Base64Decode(message.substr(body + 4));
-  return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(SmtpMail, AMailTravelsOverTlsWithTheLogin) {
   SmtpTestServer server({true, kUser, kPassword});
   smtp::Mail mail = SampleMail();
@@ -49,7 +42,7 @@ TEST(SmtpMail, AMailTravelsOverTlsWithTheLogin) {
   EXPECT_EQ(received.from, "maker@example.com");
   EXPECT_EQ(received.to, std::vector<std::string>{"player@example.com"});
   EXPECT_NE(received.data.find("Subject: Level 12\r\n"), std::string::npos) << received.data;
-  EXPECT_EQ(BodyOf(received.data), mail.text);
+  EXPECT_EQ(received.text(), mail.text);
   const std::string clear = server.clearText();
   EXPECT_NE(clear.find("STARTTLS"), std::string::npos);
   EXPECT_EQ(clear.find("AUTH"), std::string::npos) << "the login waits for TLS";
@@ -128,7 +121,7 @@ TEST(SmtpMail, MessageKeepsTheTitleOnOneHeaderLineAndTheBodyInBase64) {
       << message;
   EXPECT_NE(message.find("\r\nSubject: Hello  Bcc: someone@example.com\r\n"), std::string::npos) << message;
   EXPECT_EQ(message.find("\r\nBcc:"), std::string::npos);
-  EXPECT_EQ(BodyOf(message), mail.text);
+  EXPECT_EQ(test::ReceivedMail::BodyText(message), mail.text);
 
   mail.title = "关卡推荐";
   EXPECT_NE(smtp::BuildMessage(mail).find("Subject: =?UTF-8?B?" + Base64Encode(std::span(

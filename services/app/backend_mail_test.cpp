@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/base64.h"
 #include "platform/net/testing/smtp_test_server.h"
 #include "services/app/backend_server_fixture.h"
 #include "services/backend/mail_outbox.h"
@@ -43,13 +42,6 @@ class BackendMailTest : public BackendServerTest {
   }
 };
 
-std::string BodyOf(const std::string& message) {
-  const size_t body = message.find("\r\n\r\n");
-  if (body == std::string::npos) return {};
-  const std::vector<uint8_t> bytes = Base64Decode(message.substr(body + 4));
-  return std::string(bytes.begin(), bytes.end());
-}
-
 TEST_F(BackendMailTest, AResetLinkTravelsThroughTheRelayOverTls) {
   test::SmtpTestServer relay({true, kRelayUser, kRelayPassword});
   StartWithRelay(relay, kRelayPassword);
@@ -65,7 +57,7 @@ TEST_F(BackendMailTest, AResetLinkTravelsThroughTheRelayOverTls) {
   EXPECT_EQ(mails[0].user, kRelayUser);
   EXPECT_EQ(mails[0].from, "noreply@example.com");
   EXPECT_EQ(mails[0].to, std::vector<std::string>{"Player@Example.com"});
-  const std::string body = BodyOf(mails[0].data);
+  const std::string body = mails[0].text();
   const size_t at = body.find("/v1/reset-password?token=");
   ASSERT_NE(at, std::string::npos) << body;
   const std::string token = body.substr(at + 25, 64);

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -95,6 +96,11 @@ std::string AngleAddress(std::string_view line) {
 
 }  // namespace
 
+std::string ReceivedMail::BodyText(const std::string& message) {
+  const size_t body = message.find("\r\n\r\n");
+  return body == std::string::npos ? std::string() : Decode(message.substr(body + 4));
+}
+
 struct SmtpTestServer::Tls {
   KeyPtr key;
   CertPtr cert;
@@ -165,6 +171,9 @@ class SmtpTestServer::Connection {
 };
 
 SmtpTestServer::SmtpTestServer(SmtpTestServerOptions options) : options_(std::move(options)), tls_(new Tls) {
+  // A client that hangs up while the server still writes (a greeting, the
+  // TLS close) must not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
   tls_->key.reset(EVP_EC_gen("P-256"));
   Require(tls_->key != nullptr, "key");
   tls_->cert = MakeCertificate(tls_->key.get());

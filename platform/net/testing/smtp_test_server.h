@@ -35,6 +35,10 @@ struct ReceivedMail {
   std::vector<std::string> to;
   std::string data;  // the message as sent, dot-stuffing undone
   bool overTls = false;
+
+  // The body after the headers, Base64 undone (how our senders write it).
+  std::string text() const { return BodyText(data); }
+  static std::string BodyText(const std::string& message);
 };
 
 class SmtpTestServer {
