@@ -74,10 +74,17 @@ struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-// Non-zero stops the transfer.
-int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-  return cancel->load() ? 1 : 0;
+struct Cancel {
+  const std::atomic<bool>* requested;
+  curl_off_t messageBytes;
+};
+
+// Non-zero stops the transfer: only while the mail is not fully handed over,
+// since the server may have taken a whole one already, and stopping then
+// would report a delivered mail as failed (and have it sent again).
+int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+  const auto* cancel = static_cast<const Cancel*>(user);
+  return cancel->requested->load() && uploaded < cancel->messageBytes ? 1 : 0;
 }
 
 template <typename T>
@@ -152,9 +159,10 @@ void Send(const Relay& relay, const Mail& mail, const std::atomic<bool>* cancel)
   SetOption(c, CURLOPT_TIMEOUT, kTimeoutSeconds);
   SetOption(c, CURLOPT_NOSIGNAL, 1L);
   SetOption(c, CURLOPT_ERRORBUFFER, error);
+  Cancel cancelling{cancel, static_cast<curl_off_t>(message.size())};
   if (cancel) {
     SetOption(c, CURLOPT_XFERINFOFUNCTION, &CancelProgress);
-    SetOption(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    SetOption(c, CURLOPT_XFERINFODATA, &cancelling);
     SetOption(c, CURLOPT_NOPROGRESS, 0L);
   }
 

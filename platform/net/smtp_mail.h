@@ -56,8 +56,9 @@ struct Relay {
 // for an address that is empty or holds blanks, line breaks or angle brackets.
 std::string BuildMessage(const Mail& mail);
 
-// Sends `mail` through `relay`. Throws MailError when anything fails; a set
-// `cancel` ends the transfer early (as a failure).
+// Sends `mail` through `relay`. Throws MailError when anything fails. A set
+// `cancel` ends the transfer early (as a failure) while the mail is not yet
+// fully handed to the server; after that the send runs to the server's answer.
 void Send(const Relay& relay, const Mail& mail, const std::atomic<bool>* cancel = nullptr);
 
 struct SendOutcome {
