@@ -173,16 +173,14 @@ void Send(const Relay& relay, const Mail& mail, const std::atomic<bool>* cancel)
   }
 }
 
-// Shared by the owner and the worker, so that a dropped send never leaves
-// the worker touching freed memory.
 struct MailSend::State {
   std::atomic<bool> cancel{false};
   std::mutex mutex;
   std::optional<SendOutcome> outcome;
 };
 
-MailSend::MailSend(Relay relay, Mail mail) : state_(std::make_shared<State>()) {
-  std::thread([state = state_, relay = std::move(relay), mail = std::move(mail)] {
+MailSend::MailSend(Relay relay, Mail mail) : state_(std::make_unique<State>()) {
+  worker_ = std::thread([state = state_.get(), relay = std::move(relay), mail = std::move(mail)] {
     SendOutcome outcome;
     try {
       Send(relay, mail, &state->cancel);
@@ -192,10 +190,15 @@ MailSend::MailSend(Relay relay, Mail mail) : state_(std::make_shared<State>()) {
     }
     std::lock_guard lock(state->mutex);
     state->outcome = std::move(outcome);
-  }).detach();
+  });
 }
 
-MailSend::~MailSend() { state_->cancel = true; }
+// Joined, not left running: a worker still inside the TLS library when the
+// program exits would run into its clean-up.
+MailSend::~MailSend() {
+  state_->cancel = true;
+  worker_.join();
+}
 
 std::optional<SendOutcome> MailSend::Poll() {
   std::lock_guard lock(state_->mutex);

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace leapgrid::smtp {
 
@@ -67,7 +68,9 @@ struct SendOutcome {
 };
 
 // One Send on a worker thread. The owner takes the outcome with Poll() on its
-// own thread; dropping a send still running cancels it.
+// own thread. Dropping a send still running cancels it and waits for the
+// worker: about a second at most, or until the server answers when the whole
+// mail had been handed over already.
 class MailSend {
  public:
   MailSend(Relay relay, Mail mail);
@@ -81,7 +84,8 @@ class MailSend {
 
  private:
   struct State;
-  std::shared_ptr<State> state_;
+  std::unique_ptr<State> state_;
+  std::thread worker_;
 };
 
 }  // namespace leapgrid::smtp
