@@ -193,9 +193,15 @@ void ChooseLevelPanel::OnUploaded(const ObjectHandle& self, const std::shared_pt
     return;
   }
   auto& own = GameDataManager::creatorLevelDataList;
+  if (std::none_of(own.begin(), own.end(), [&](const CreatorLevelData& e) { return e.mapData == uploaded; })) return;
+  // A refresh of the own list that was answered first has already added the
+  // stored level as one the device lacked: keep only the uploaded one.
+  const std::string id = std::to_string(stored.Id);
+  std::erase_if(own, [&](const CreatorLevelData& e) {
+    return e.mapData != uploaded && e.mapData && e.mapData->levelId == id;
+  });
   auto entry = std::find_if(own.begin(), own.end(), [&](const CreatorLevelData& e) { return e.mapData == uploaded; });
-  if (entry == own.end()) return;
-  entry->mapData->levelId = std::to_string(stored.Id);
+  entry->mapData->levelId = id;
   entry->mapData->uploadTime = stored.UploadTime;
   entry->isChangeName = false;
   entry->isChanged = false;

@@ -240,6 +240,31 @@ TEST_F(ChooseLevelOnlineTest, TheOwnListFollowsTheServer) {
   EXPECT_TRUE(own[2].isChanged);
 }
 
+TEST_F(ChooseLevelOnlineTest, AnUploadAnsweredAfterARefreshThatAlreadyListsItLeavesOneCopy) {
+  StartOnline();
+  CreatorLevelData own;
+  own.mapData = Level(WinGrid());
+  own.isPassed = own.isBirthPointReady = own.isWinPointReady = true;
+  GameDataManager::creatorLevelDataList = {own};
+  GameDataManager::guide.creatorTip = true;
+  levels.Answer("get_levels_of_creator", "0[]");
+  ui->OnCreatorLevelButtonClick();
+  Settle();
+
+  // The server has stored the upload by the time it answers the refresh,
+  // which is answered first.
+  levels.Answer("get_levels_of_creator", "0" + test::FakeLevelServer::WireJson("[" + NetLevelJson(501) + "]"));
+  levels.Answer("set_level", LevelAnswer(501));
+  Browser().RefreshCreatorLevels();
+  Press(std::string(kBrowser) + "CreatorMapRoot/UploadButton");
+  Settle();
+  ASSERT_EQ(levels.Count("set_level"), 1);
+  const auto& list = GameDataManager::creatorLevelDataList;
+  ASSERT_EQ(list.size(), 1u) << "the level is in the own list once";
+  EXPECT_EQ(list[0].mapData, own.mapData) << "the copy kept is the uploaded one";
+  EXPECT_EQ(list[0].mapData->levelId, "501");
+}
+
 TEST_F(ChooseLevelOnlineTest, TheFindDialogShowsOneFoundLevelAndBackReturnsToTheRandomList) {
   StartOnline();
   levels.Answer("get_random_levels", LevelsAnswer({1}));
