@@ -4,12 +4,13 @@
 //
 // Each listener names itself, where it binds and how it fills its routes;
 // the registry gives every one the same treatment: bound to the given host
-// (loopback by default), a small request size limit, time-outs, one logger
-// line per request (method, path, status, never bodies), and one error and
-// one exception handler whose answer body the listener chooses (the level
-// server answers in its own envelope). Port 0 binds a free port; the bound
-// port is logged as "<name> listening on http://<host>:<port>", which tests
-// read.
+// (loopback by default) with a full listen queue, a worker per open
+// connection (GrowingThreadPool), a small request size limit, time-outs,
+// one logger line per request (method, path, status, never bodies), and one
+// error and one exception handler whose answer body the listener chooses
+// (the level server answers in its own envelope). Port 0 binds a free port;
+// the bound port is logged as "<name> listening on http://<host>:<port>",
+// which tests read.
 #pragma once
 
 #include <httplib.h>
