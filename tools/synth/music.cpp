@@ -28,30 +28,26 @@ constexpr double kTailSeconds = 2.5;  // the last chord rings out
 double StepSeconds(const Song& song) { return 60.0 / song.bpm / 2.0; }
 
 Tone Lead(bool soft, double hz, double seconds) {
-  Tone t;
-  t.wave = soft ? Wave::Triangle : Wave::Square;
-  t.duty = 0.25;
-  t.startHz = hz;
-  t.seconds = seconds;
-  t.volume = soft ? 0.45 : 0.26;
-  t.attack = 0.01;
-  t.decay = 0.25;
-  t.sustain = 0.55;
-  t.release = std::min(0.06, seconds * 0.3);
-  t.vibratoHz = 5.5;
-  t.vibratoSemitones = seconds > 0.5 ? 0.12 : 0.0;
-  t.lowPassHz = 3200;
-  return t;
+  return Osc(soft ? Wave::Triangle : Wave::Square, hz, seconds, soft ? 0.45 : 0.26)
+      .Duty(0.25)
+      .Attack(0.01)
+      .Decay(0.25)
+      .Sustain(0.55)
+      .Release(std::min(0.06, seconds * 0.3))
+      .Vibrato(5.5, seconds > 0.5 ? 0.12 : 0.0)
+      .LowPass(3200);
 }
 
-void AddMelody(Buffer& out, const Song& song) {
+Voices Melody(const Song& song) {
   const double step = StepSeconds(song);
   const std::vector<ScoreNote> notes = ReadMelody(song.melody);
+  Voices out;
   for (size_t i = 0; i < notes.size(); ++i) {
     // The last note rings into the tail.
     const double seconds = notes[i].length * step * 0.95 + (i + 1 == notes.size() ? kTailSeconds * 0.6 : 0.0);
-    AddTone(out, notes[i].step * step, Lead(song.softLead, NoteHz(notes[i].midi), seconds));
+    out.push_back({notes[i].step * step, Lead(song.softLead, NoteHz(notes[i].midi), seconds)});
   }
+  return out;
 }
 
 int ChordTone(const Chord& chord, char degree) {
@@ -64,9 +60,10 @@ int ChordTone(const Chord& chord, char degree) {
   }
 }
 
-void AddBass(Buffer& out, const Song& song, const std::vector<Chord>& chords) {
+Voices Bass(const Song& song, const std::vector<Chord>& chords) {
   const double step = StepSeconds(song);
   const std::string pattern = song.bassPattern;
+  Voices out;
   for (size_t bar = 0; bar < chords.size(); ++bar) {
     const bool last = bar + 1 == chords.size();
     for (int s = 0; s < kStepsPerBar; ++s) {
@@ -75,108 +72,61 @@ void AddBass(Buffer& out, const Song& song, const std::vector<Chord>& chords) {
       int length = 1;
       while (s + length < kStepsPerBar && pattern[static_cast<size_t>(s + length)] == '-') ++length;
       if (last && s > 0) break;  // the last bar holds its root
-      Tone t;
-      t.wave = Wave::Triangle;
-      t.startHz = NoteHz(36 + ChordTone(chords[bar], c));
-      t.seconds = last ? kStepsPerBar * step + kTailSeconds : length * step * 0.9;
-      t.volume = 0.35;
-      t.attack = 0.005;
-      t.decay = last ? 1.0 : 0.3;
-      t.sustain = 0.6;
-      t.release = last ? 1.2 : 0.03;
-      AddTone(out, (static_cast<double>(bar) * kStepsPerBar + s) * step, t);
+      const double seconds = last ? kStepsPerBar * step + kTailSeconds : length * step * 0.9;
+      const Tone note = Osc(Wave::Triangle, NoteHz(36 + ChordTone(chords[bar], c)), seconds, 0.35).Sustain(0.6);
+      out.push_back({(static_cast<double>(bar) * kStepsPerBar + s) * step,
+                     last ? note.Decay(1.0).Release(1.2) : note.Decay(0.3).Release(0.03)});
     }
   }
+  return out;
 }
 
 // A quiet rising arpeggio of the chord, an octave above the middle.
-void AddArpeggio(Buffer& out, const Song& song, const std::vector<Chord>& chords) {
+Voices Arpeggio(const Song& song, const std::vector<Chord>& chords) {
   const double step = StepSeconds(song);
   const char degrees[] = {'1', '3', '5', '8', '5', '3', '1', '3'};
+  const Tone pluck = Osc(Wave::Square, 0, step * 0.8, 0.06).Duty(0.125).Decay(0.08).LowPass(2500);
+  Voices out;
   for (size_t bar = 0; bar + 1 < chords.size(); ++bar) {
     for (int s = 0; s < kStepsPerBar; ++s) {
-      Tone t;
-      t.wave = Wave::Square;
-      t.duty = 0.125;
-      t.startHz = NoteHz(60 + ChordTone(chords[bar], degrees[s]));
-      t.seconds = step * 0.8;
-      t.volume = 0.06;
-      t.decay = 0.08;
-      t.lowPassHz = 2500;
-      AddTone(out, (static_cast<double>(bar) * kStepsPerBar + s) * step, t);
+      out.push_back({(static_cast<double>(bar) * kStepsPerBar + s) * step,
+                     pluck.Pitch(NoteHz(60 + ChordTone(chords[bar], degrees[s])))});
     }
   }
   // The closing chord, held.
   const Chord& home = chords.back();
-  for (char degree : {'1', '3', '5'}) {
-    Tone t;
-    t.wave = Wave::Triangle;
-    t.startHz = NoteHz(60 + ChordTone(home, degree));
-    t.seconds = kStepsPerBar * step + kTailSeconds;
-    t.volume = 0.12;
-    t.attack = 0.02;
-    t.decay = 1.2;
-    t.sustain = 0.3;
-    t.release = 1.5;
-    AddTone(out, static_cast<double>(chords.size() - 1) * kStepsPerBar * step, t);
-  }
+  const double homeAt = static_cast<double>(chords.size() - 1) * kStepsPerBar * step;
+  const double heldSeconds = kStepsPerBar * step + kTailSeconds;
+  const Tone held = Osc(Wave::Triangle, 0, heldSeconds, 0.12).Attack(0.02).Decay(1.2).Sustain(0.3).Release(1.5);
+  for (char degree : {'1', '3', '5'}) out.push_back({homeAt, held.Pitch(NoteHz(60 + ChordTone(home, degree)))});
+  return out;
 }
 
-void AddDrums(Buffer& out, const Song& song, size_t bars) {
+Voices Drums(const Song& song, size_t bars) {
   const double step = StepSeconds(song);
+  const Tone kick = Osc(Wave::Sine, 130, 0.2, 0.6).Glide(42).Attack(0.001).Decay(0.07);
+  const Tone snare = Osc(Wave::Noise, 0, 0.16, 0.3).Attack(0.001).Decay(0.05).HighPass(900).LowPass(7000);
+  const Tone snareBody = Osc(Wave::Sine, 210, 0.08, 0.2).Glide(160).Decay(0.03);
+  const Tone hat = Osc(Wave::Noise, 0, 0.04, 0.1).Attack(0.0005).Decay(0.012).HighPass(6000);
   uint32_t seed = 100;
+  Voices out;
   for (size_t bar = 0; bar + 1 < bars; ++bar) {
     const double at = static_cast<double>(bar) * kStepsPerBar * step;
-    for (int s : ReadDrums(song.drums, 'k')) {
-      Tone kick;
-      kick.startHz = 130;
-      kick.endHz = 42;
-      kick.seconds = 0.2;
-      kick.volume = 0.6;
-      kick.attack = 0.001;
-      kick.decay = 0.07;
-      AddTone(out, at + s * step, kick);
-    }
+    for (int s : ReadDrums(song.drums, 'k')) out.push_back({at + s * step, kick});
     for (int s : ReadDrums(song.drums, 's')) {
-      Tone snare;
-      snare.wave = Wave::Noise;
-      snare.seconds = 0.16;
-      snare.volume = 0.3;
-      snare.attack = 0.001;
-      snare.decay = 0.05;
-      snare.highPassHz = 900;
-      snare.lowPassHz = 7000;
-      snare.seed = ++seed;
-      AddTone(out, at + s * step, snare);
-      Tone body;
-      body.startHz = 210;
-      body.endHz = 160;
-      body.seconds = 0.08;
-      body.volume = 0.2;
-      body.decay = 0.03;
-      AddTone(out, at + s * step, body);
+      out.push_back({at + s * step, snare.Seed(++seed)});
+      out.push_back({at + s * step, snareBody});
     }
     for (int s : ReadDrums(song.drums, 'h')) {
-      Tone hat;
-      hat.wave = Wave::Noise;
-      hat.seconds = 0.04;
-      hat.volume = s % 2 == 0 ? 0.1 : 0.06;
-      hat.attack = 0.0005;
-      hat.decay = 0.012;
-      hat.highPassHz = 6000;
-      hat.seed = ++seed;
-      AddTone(out, at + s * step, hat);
+      out.push_back({at + s * step, hat.Volume(s % 2 == 0 ? 0.1 : 0.06).Seed(++seed)});
     }
   }
+  return out;
 }
 
 Clip Render(const Song& song) {
   const std::vector<Chord> chords = ReadChords(song.chords);
-  Buffer out;
-  AddMelody(out, song);
-  AddBass(out, song, chords);
-  AddArpeggio(out, song, chords);
-  AddDrums(out, song, chords.size());
+  Buffer out = Mix(Melody(song) + Bass(song, chords) + Arpeggio(song, chords) + Drums(song, chords.size()));
   // Every track ends exactly on its bar line plus the tail.
   out.resize(static_cast<size_t>((static_cast<double>(chords.size()) * kStepsPerBar * StepSeconds(song) + kTailSeconds) *
                                  kSampleRate),

@@ -88,6 +88,17 @@ void AddTone(Buffer& out, double atSeconds, const Tone& tone) {
   }
 }
 
+Voices operator+(Voices a, const Voices& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Buffer Mix(const Voices& voices) {
+  Buffer out;
+  for (const Voice& v : voices) AddTone(out, v.at, v.tone);
+  return out;
+}
+
 std::vector<int16_t> Master(const Buffer& clip, double rmsDb, double peakLimitDb) {
   double highest = 0.0;
   double sum = 0.0;

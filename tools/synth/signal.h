@@ -1,7 +1,7 @@
 // The synthesiser's building blocks: one tone (an oscillator with a pitch
-// glide, vibrato, an envelope and simple filters) added into a buffer of
-// float samples, and the master step that sets a clip's level and turns it
-// into 16-bit samples.
+// glide, vibrato, an envelope and simple filters), the voices a sound is made
+// of (tones with their start times) mixed into a buffer of float samples, and
+// the master step that sets a clip's level and turns it into 16-bit samples.
 //
 // Everything is deterministic: noise comes from our own seeded generator and
 // the arithmetic is plain float/double, so a build writes the same bytes on
@@ -35,7 +35,56 @@ struct Tone {
   double lowPassHz = 0.0;   // 0: off (one pole)
   double highPassHz = 0.0;  // 0: off (one pole)
   uint32_t seed = 1;        // noise only
+
+  // Copies with one setting changed, so a recipe writes a tone as one line:
+  //   Osc(Wave::Square, 280, 0.14, 0.5).Glide(620).Duty(0.25)
+  // What sounds:
+  Tone Shape(Wave w) const { return With(&Tone::wave, w); }
+  Tone Pitch(double hz) const { return With(&Tone::startHz, hz); }
+  Tone Glide(double toHz) const { return With(&Tone::endHz, toHz); }
+  Tone Vibrato(double hz, double semitones) const {
+    return With(&Tone::vibratoHz, hz).With(&Tone::vibratoSemitones, semitones);
+  }
+  // How long and how loud:
+  Tone Length(double s) const { return With(&Tone::seconds, s); }
+  Tone Volume(double v) const { return With(&Tone::volume, v); }
+  Tone Attack(double s) const { return With(&Tone::attack, s); }
+  Tone Decay(double s) const { return With(&Tone::decay, s); }
+  Tone Sustain(double level) const { return With(&Tone::sustain, level); }
+  Tone Release(double s) const { return With(&Tone::release, s); }
+  // Its colour:
+  Tone Duty(double d) const { return With(&Tone::duty, d); }
+  Tone LowPass(double hz) const { return With(&Tone::lowPassHz, hz); }
+  Tone HighPass(double hz) const { return With(&Tone::highPassHz, hz); }
+  Tone Seed(uint32_t s) const { return With(&Tone::seed, s); }
+
+ private:
+  template <typename T>
+  Tone With(T Tone::*field, T value) const {
+    Tone t = *this;
+    t.*field = value;
+    return t;
+  }
 };
+
+// A tone of `wave` at `hz` for `seconds` peaking at `volume`, with the default
+// envelope; the chained setters above change the rest.
+inline Tone Osc(Wave wave, double hz, double seconds, double volume) {
+  return Tone{}.Shape(wave).Pitch(hz).Length(seconds).Volume(volume);
+}
+
+// A sound as the tones it is made of, each with where it starts (seconds).
+struct Voice {
+  double at = 0.0;
+  Tone tone;
+};
+using Voices = std::vector<Voice>;
+
+// Both lists, `a`'s voices first (the order tones are mixed in).
+Voices operator+(Voices a, const Voices& b);
+
+// Mixes every voice, in order, into one buffer.
+Buffer Mix(const Voices& voices);
 
 // Adds `tone` into `out` from `atSeconds` on, growing `out` when needed.
 void AddTone(Buffer& out, double atSeconds, const Tone& tone);
