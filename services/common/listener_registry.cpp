@@ -97,19 +97,23 @@ void ListenerRegistry::Start() {
       throw std::runtime_error(fmt::format("{}: cannot listen on {}:{}", name, spec.host, spec.port));
     }
     listener->boundPort = port;
-    listener->server = std::move(server);
     if (spec.onBound) spec.onBound(port);
-    service_log::Notice(fmt::format("{} listening on http://{}:{}", name, spec.host, port));
+    std::lock_guard<std::mutex> lock(lifecycle_);
+    if (stopping_) return;
+    listener->server = std::move(server);
     httplib::Server* running = listener->server.get();
     std::atomic<bool>* ended = &listener->ended;
     listener->thread = std::thread([running, ended] {
       running->listen_after_bind();
       *ended = true;
     });
-    // A stop before the loop runs would be missed, and the loop never end.
+    // httplib's stop() does nothing to a server that has not begun to listen,
+    // so the listener is announced (and can be stopped, also by a signal
+    // right after the announcement) only once it serves.
     while (!running->is_running() && !*ended) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    service_log::Notice(fmt::format("{} listening on http://{}:{}", name, spec.host, port));
   }
 }
 
@@ -120,6 +124,8 @@ void ListenerRegistry::Wait() {
 }
 
 void ListenerRegistry::Stop() {
+  std::lock_guard<std::mutex> lock(lifecycle_);
+  stopping_ = true;
   for (auto& listener : listeners_) {
     if (listener->server) listener->server->stop();
   }

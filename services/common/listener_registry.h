@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,8 @@ class ListenerRegistry {
   void Start();
   // Blocks until Stop (from another thread or a signal handler's thread).
   void Wait();
+  // Safe at any moment, also while Start is still starting listeners: none
+  // starts afterwards, and every one already announced is serving and stops.
   void Stop();
   // The port a started listener is bound to, or 0.
   int BoundPort(const std::string& name) const;
@@ -64,6 +67,10 @@ class ListenerRegistry {
     std::atomic<bool> ended{false};
   };
   std::vector<std::unique_ptr<Listener>> listeners_;
+  // Orders Start's launches against Stop: a server stopped before it runs
+  // would otherwise serve on forever.
+  std::mutex lifecycle_;
+  bool stopping_ = false;
 };
 
 }  // namespace leapgrid::services

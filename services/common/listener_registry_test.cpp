@@ -13,9 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "services/common/service_log.h"
 
 namespace leapgrid::services {
 namespace {
@@ -118,6 +121,48 @@ TEST(ListenerRegistry, HundredsOfOpenConnectionsAreServedAtTheSameTime) {
   for (auto& client : clients) client.join();
   registry.Stop();
   EXPECT_EQ(together.load(), kClients);
+}
+
+ListenerSpec Spec(const std::string& name) {
+  ListenerSpec spec;
+  spec.name = name;
+  spec.routes = [](httplib::Server& http) {
+    http.Get("/ping", [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
+  };
+  return spec;
+}
+
+// Wait() returns within a few seconds, or the registry would serve on forever.
+bool WaitsOut(ListenerRegistry& registry) {
+  auto waited = std::async(std::launch::async, [&registry] { registry.Wait(); });
+  return waited.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+TEST(ListenerRegistry, AStopRightAfterTheStartEndsEveryListener) {
+  service_log::SetQuiet(true);
+  // A stop as soon as Start returns, many times: the listeners are announced
+  // only once they serve, so none is left running.
+  for (int round = 0; round < 50; ++round) {
+    ListenerRegistry registry;
+    registry.Add(Spec("a"));
+    registry.Add(Spec("b"));
+    registry.Start();
+    registry.Stop();
+    ASSERT_TRUE(WaitsOut(registry)) << "round " << round;
+  }
+}
+
+TEST(ListenerRegistry, AStopWhileStartingKeepsTheLaterListenersFromStarting) {
+  service_log::SetQuiet(true);
+  ListenerRegistry registry;
+  ListenerSpec first = Spec("first");
+  first.onBound = [&registry](int) { registry.Stop(); };
+  registry.Add(std::move(first));
+  registry.Add(Spec("second"));
+  registry.Start();
+  EXPECT_TRUE(WaitsOut(registry));
+  EXPECT_NE(registry.BoundPort("first"), 0);
+  EXPECT_EQ(registry.BoundPort("second"), 0) << "nothing binds after the stop";
 }
 
 }  // namespace
