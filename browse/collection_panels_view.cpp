@@ -43,7 +43,7 @@ CollectLevelPanel& BuildCollectLevelPanel(GameObject& canvas) {
 
 CollectionPanel& BuildCollectionPanel(GameObject& canvas) {
   GameObject& root = Stretched(canvas, "CollectionPanel");
-  GameObject& box = ModalBox(root, kBoxSize);
+  GameObject& box = PageBox(root, kBoxSize);
   CollectionPanel& panel = root.AddComponent<CollectionPanel>();
   panel.backButton = &ImageButton(box, "BackButton", {110.0f, 110.0f}, {-420.0f, 770.0f}, "Back");
 
@@ -60,7 +60,7 @@ CollectionPanel& BuildCollectionPanel(GameObject& canvas) {
   panel.collectionLeftArrow = &ImageButton(list, "CollectionLeftArrow", kArrowSize, {-440.0f, 240.0f}, "ArrowLeft");
   panel.collectionRightArrow = &ImageButton(list, "CollectionRightArrow", kArrowSize, {440.0f, 240.0f}, "ArrowRight");
   panel.collectionEnterButton = &TextButton(list, "CollectionEnterButton", "进入", {300.0f, 120.0f}, {0.0f, -330.0f});
-  panel.recommendButton = &TextButton(list, "RecommendButton", "推荐关卡", {360.0f, 120.0f}, {0.0f, -520.0f});
+  panel.recommendButton = &TextButton(list, "RecommendButton", "推荐关卡", {480.0f, 120.0f}, {0.0f, -520.0f});
 
   GameObject& levels = Stretched(box, "DetailPanel");
   panel.detailPanel = levels.handle();

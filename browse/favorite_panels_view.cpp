@@ -27,7 +27,7 @@ constexpr Vector2 kToolSize{150.0f, 110.0f};
 
 ChooseFavoritePanel& BuildChooseFavoritePanel(GameObject& canvas) {
   GameObject& root = Stretched(canvas, "ChooseFavoritePanel");
-  GameObject& box = ModalBox(root, kBoxSize);
+  GameObject& box = PageBox(root, kBoxSize);
   ChooseFavoritePanel& panel = root.AddComponent<ChooseFavoritePanel>();
   panel.backButton = &ImageButton(box, "BackButton", {110.0f, 110.0f}, {-420.0f, 770.0f}, "Back");
 

@@ -148,11 +148,24 @@ void EventSound(GameObject& object, const char* clipName) {
   sound.isPlayAwake = false;
 }
 
-GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite) {
-  Picture(panel, "").SetColor(kBackdrop);
+namespace {
+
+GameObject& CentredBox(GameObject& panel, Vector2 size, std::string sprite) {
   GameObject& box = Child(panel, "Box", size);
   Picture(box, std::move(sprite));
   return box;
+}
+
+}  // namespace
+
+GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite) {
+  Picture(panel, "").SetColor(kBackdrop);
+  return CentredBox(panel, size, std::move(sprite));
+}
+
+GameObject& PageBox(GameObject& panel, Vector2 size) {
+  Picture(panel, "ChooseLevelPanel");
+  return CentredBox(panel, size, "PanelBox");
 }
 
 }  // namespace leapgrid::ui_build

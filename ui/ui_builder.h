@@ -69,6 +69,9 @@ void EventSound(GameObject& object, const char* clipName);
 // A dimmed full-screen backdrop that catches every press, with a panel box
 // `size` big in the middle; returns the box.
 GameObject& ModalBox(GameObject& panel, Vector2 size, std::string sprite = "PanelBox");
+// The same box on the browser's opaque backdrop, for panels that take the
+// start screen's place: the level row behind them must not show through.
+GameObject& PageBox(GameObject& panel, Vector2 size);
 
 }  // namespace ui_build
 }  // namespace leapgrid

@@ -90,6 +90,21 @@ TEST_F(ObjectPoolManagerTest, DelayedReturnRunsOnGameTimeWithItsActionOnce) {
   EXPECT_EQ(Pool("Bullet").countDespawned(), 1);
 }
 
+TEST_F(ObjectPoolManagerTest, AnInstanceStillOutWhenItsPoolGoesIsDestroyedWithoutComplaint) {
+  ObjectPoolManager::AddPoolObject("Bullet", &bullet, &root.transform(), 1);
+  PoolObjectControl& shot = Spawn("Bullet");
+  shot.DoDespawnDelay(1.0f);
+  int actions = 0;
+  log::ScopedCapture capture;
+  ObjectPoolManager::Reset();  // the level's pools end with the bullet still flying
+  ASSERT_TRUE(shot.gameObject().isDestroying());
+  shot.DoDespawn([&] { ++actions; });  // its cannon, destroyed with the level, returns it
+  EXPECT_FALSE(capture.Contains("has no pool"));
+  EXPECT_EQ(actions, 1);
+  RunFrames(engine, clock, 1);
+  EXPECT_EQ(root.transform().childCount(), 0);
+}
+
 TEST_F(ObjectPoolManagerTest, RemovingReleasesAnAddressedTemplateAndLogs) {
   engine.prefabs().Register("Fx/Spark", [](GameObject& r) { r.SetTag("Spark"); });
   log::ScopedCapture capture;

@@ -66,7 +66,8 @@ void PoolObjectControl::Despawn() {
   GameObject& object = gameObject();
   if (std::shared_ptr<ObjectPool> owner = pool.lock()) {
     owner->Despawn(object);
-  } else {
+  } else if (!object.isDestroying()) {
+    // A pool that goes away destroys its instances: only a live one without a pool is a fault.
     log::Warning("Despawn: " + object.name() + " has no pool");
     object.SetActive(false);
   }
