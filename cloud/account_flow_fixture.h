@@ -15,6 +15,7 @@
 
 #include "cloud/account_panel.h"
 #include "cloud/cloud_manager.h"
+#include "platform/base/scoped_environment.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/store/scoped_temp_folder.h"
 #include "platform/ui/input_field.h"
@@ -49,14 +50,10 @@ class AccountFlowTest : public GameFlowTest {
     return out;
   }
 
-  AccountFlowTest() {
-    ::setenv(ServerRequest::kUrlEnvironment, ("http://127.0.0.1:" + std::to_string(service_->port())).c_str(), 1);
-    ::setenv(CloudManager::kBackendUrlEnvironment, BackendUrl().c_str(), 1);
+  AccountFlowTest()
+      : levelServer_(ServerRequest::kUrlEnvironment, "http://127.0.0.1:" + std::to_string(service_->port())),
+        backend_(CloudManager::kBackendUrlEnvironment, BackendUrl()) {
     http.Attach(engine);
-  }
-  ~AccountFlowTest() override {
-    ::unsetenv(ServerRequest::kUrlEnvironment);
-    ::unsetenv(CloudManager::kBackendUrlEnvironment);
   }
 
   // Builds and starts the main scene and waits for the first login.
@@ -114,6 +111,8 @@ class AccountFlowTest : public GameFlowTest {
  private:
   static inline std::unique_ptr<ScopedTempFolder> serviceData_;
   static inline std::unique_ptr<services::testing::ServiceProcess> service_;
+  ScopedEnvironment levelServer_;
+  ScopedEnvironment backend_;
 };
 
 }  // namespace leapgrid::testing

@@ -14,6 +14,7 @@
 #include "cloud/account_panel.h"
 #include "cloud/cloud_manager.h"
 #include "data/game_data_manager.h"
+#include "platform/base/scoped_environment.h"
 #include "platform/services/application.h"
 #include "platform/store/scoped_temp_folder.h"
 #include "platform/ui/input_field.h"
@@ -37,8 +38,8 @@ TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
   ScopedTempFolder folderA("leapgrid-install-a");
   ScopedTempFolder folderB("leapgrid-install-b");
   services::testing::ServiceProcess service({"--data-dir", serviceData.path().string()});
-  ::setenv(ServerRequest::kUrlEnvironment, ("http://127.0.0.1:" + std::to_string(service.port())).c_str(), 1);
-  ::setenv(CloudManager::kBackendUrlEnvironment, ("http://127.0.0.1:" + std::to_string(service.backendPort())).c_str(), 1);
+  ScopedEnvironment levelServer(ServerRequest::kUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.port()));
+  ScopedEnvironment backend(CloudManager::kBackendUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.backendPort()));
   const std::string email = "mover@example.org";
   const std::string password = "moving-on-7";
 
@@ -115,8 +116,6 @@ TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
     ASSERT_TRUE(b.Await([&] { return Cloud().IsClientLoggedIn(); }));
     EXPECT_EQ(Cloud().accountId, accountA);
   }
-  ::unsetenv(ServerRequest::kUrlEnvironment);
-  ::unsetenv(CloudManager::kBackendUrlEnvironment);
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ function(leapgrid_module)
     leapgrid_apply_options(${test_name}_tests)
     gtest_discover_tests(${test_name}_tests
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "LEAPGRID_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${ARG_NAME}
+      # Tests never reach a backend that happens to serve the default address
+      # on this machine (a developer's running services): a test that wants
+      # one starts its own and names it.
+      PROPERTIES ENVIRONMENT "LEAPGRID_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                 ENVIRONMENT_MODIFICATION "LEAPGRID_BACKEND_URL=set:http://127.0.0.1:9" LABELS ${ARG_NAME}
       DISCOVERY_TIMEOUT 60)
   endif()
 
