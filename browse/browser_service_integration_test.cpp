@@ -57,7 +57,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     ASSERT_TRUE(a.Await([] { return GameDataManager::creatorLevelDataList[0].mapData->levelId.has_value(); }));
     levelId = *GameDataManager::creatorLevelDataList[0].mapData->levelId;
     EXPECT_EQ(a.TopTip(), "上传成功");
-    while (a.CloseTip()) {
+    while (a.Answer("Close")) {
     }  // and the two tips about replays that follow the first upload
     EXPECT_EQ(GameDataManager::playerData.uploadLevels, std::vector<int32_t>{std::stoi(levelId)});
 
@@ -67,7 +67,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     ASSERT_TRUE(a.Await([&] { return !a.TopTip().empty(); }));
     EXPECT_EQ(a.TopTip(), "服务器已有相同内容的关卡，请稍作修改再上传");
     EXPECT_FALSE(GameDataManager::creatorLevelDataList[1].mapData->levelId);
-    a.CloseTip();
+    a.Answer("Close");
   }
 
   {
@@ -81,7 +81,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
               "作者:" + makerName + "\n关卡Id:" + levelId + "\n游玩次数:0 通关次数:0 通关率:0%");
     ASSERT_TRUE(b.Click(detail + "LikeButton"));
     EXPECT_EQ(b.TopTip(), "不满足评价条件") << "only a played level takes a vote";
-    b.CloseTip();
+    b.Answer("Close");
 
     // The server counts a play; the refreshed list shows it.
     test::Outcomes played;
@@ -90,7 +90,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     GameDataManager::tryLevelIds.push_back(std::stoi(levelId));
     ASSERT_TRUE(b.Click(std::string(kBrowser) + "NetMapRoot/RefreshRandomLevelButton"));
     ASSERT_TRUE(b.Await([&] { return b.TopTip() == "新的关卡列表已生成"; }));
-    b.CloseTip();
+    b.Answer("Close");
     EXPECT_EQ(b.TextOf(detail + "CreatorText"),
               "作者:" + makerName + "\n关卡Id:" + levelId + "\n游玩次数:1 通关次数:0 通关率:0%");
 
@@ -101,7 +101,7 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     ASSERT_TRUE(b.Click("Canvas/FindLevelPanel/Box/FindButton"));
     ASSERT_TRUE(b.Await([&] { return !b.TopTip().empty(); }));
     EXPECT_EQ(b.TopTip(), "没有数据");
-    b.CloseTip();
+    b.Answer("Close");
     EXPECT_TRUE(find.gameObject().activeSelf());
     find.input->SetText(levelId);
     ASSERT_TRUE(b.Click("Canvas/FindLevelPanel/Box/FindButton"));
@@ -112,10 +112,10 @@ TEST(BrowserServiceIntegrationTest, TheBrowserSharesVotesRanksFindsAndCommentsTh
     // A dislike, then a like: the server's net vote ends at +1.
     ASSERT_TRUE(b.Click(detail + "DislikeButton"));
     ASSERT_TRUE(b.Await([&] { return b.TopTip() == "点踩成功"; }));
-    b.CloseTip();
+    b.Answer("Close");
     ASSERT_TRUE(b.Click(detail + "LikeButton"));
     ASSERT_TRUE(b.Await([&] { return b.TopTip() == "点赞成功"; }));
-    b.CloseTip();
+    b.Answer("Close");
     EXPECT_EQ(GameDataManager::likeDic[std::stoi(levelId)], 1);
 
     // The week's ranking holds it, with its likes; its comments are reached from there.

@@ -70,11 +70,11 @@ TEST(SharedLevelIntegrationTest, TwoInstallationsShareALevelThroughTheRealServic
 
     ASSERT_TRUE(b.Click(lists + "DetailPanel/LevelEnterButton"));
     ASSERT_TRUE(b.Await([&] { return b.control().levelType == LevelType::Favorite && b.control().player.Get(); }));
-    while (b.CloseTip()) {
+    while (b.Answer("Close")) {
     }  // first-run hints
     ASSERT_TRUE(b.Click("Canvas/LevelPanel/StartButton")) << b.driver().lastFailure();
     ASSERT_TRUE(b.Await([&] { return b.control().isGameEnd; }));
-    ASSERT_TRUE(b.CloseTip()) << "the clear tip with the level id";
+    ASSERT_TRUE(b.Answer("Close")) << "the clear tip with the level id";
     ASSERT_TRUE(b.Await([&] { const GameObject* p = b.ui().gameEndLike.Get(); return p && p->activeInHierarchy(); }));
     ASSERT_TRUE(b.Click("Canvas/LoadingPanel/GameEndLike/GameEndLikeButton")) << b.driver().lastFailure();
     const int32_t id = std::stoi(levelId);

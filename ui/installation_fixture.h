@@ -60,6 +60,7 @@ class Installation {
   UiManager& ui() const { return *main_.uiManager; }
   GameControl& control() const { return *main_.gameControl; }
   UiTestDriver& driver() { return driver_; }
+  std::string PlayerId() const { return GameDataManager::playerData.playerId.value_or(""); }
 
   // One frame of 1/60 s of game time, and a little real time for the services.
   void Frame() {
@@ -70,6 +71,13 @@ class Installation {
   bool Await(const std::function<bool()>& done, int frames = 1500) {
     for (int i = 0; i < frames && !done(); ++i) Frame();
     return done();
+  }
+  // Frames until no request of this installation is in flight and their
+  // answers were handled (the waits poll every 0.1 s).
+  bool Settle() {
+    const bool idle = Await([&] { return http_.inFlight() == 0; });
+    for (int i = 0; i < 12; ++i) Frame();
+    return idle;
   }
   // Clicks the widget at `path` where it is on screen, then runs a frame.
   bool Click(const std::string& path) {
