@@ -51,10 +51,7 @@ constexpr int kHeight = 960;
 struct Setup {
   Setup() {
     log::SetEnabled(false);
-    ResetPlayStatics();
-    Application::ResetForTests();
-    GameDataManager::ResetStore(save.path());
-    GameDataManager::settings.kdfIterations = 1;
+    ResetForThrowAwayRun(save.path());
     AudioOutput::UseHeadless();
   }
   ~Setup() { log::SetEnabled(true); }

@@ -39,10 +39,7 @@ constexpr int kMaxFramesPerLevel = 2000;
 struct Game {
   Game() {
     log::SetEnabled(false);
-    ResetPlayStatics();
-    Application::ResetForTests();
-    GameDataManager::ResetStore(save.path());
-    GameDataManager::settings.kdfIterations = 1;
+    ResetForThrowAwayRun(save.path());
     AudioOutput::UseHeadless();
     MainSceneOptions options;
     options.preferences = &preferences;

@@ -124,10 +124,7 @@ class GameFlowTest : public ::testing::Test {
     // Game control and the UI manager log every lock and pause; tests that
     // read the log capture it (log::ScopedCapture).
     log::SetEnabled(false);
-    ResetPlayStatics();
-    Application::ResetForTests();
-    GameDataManager::ResetStore(saveFolder.path());
-    GameDataManager::settings.kdfIterations = 1;
+    ResetForThrowAwayRun(saveFolder.path());
   }
   ~GameFlowTest() override {
     log::SetEnabled(true);

@@ -1,6 +1,8 @@
 #include "play/play_statics.h"
 
 #include "app/shared/game_tools.h"
+#include "data/game_data_manager.h"
+#include "platform/services/application.h"
 #include "play/sim/sim_statics.h"
 
 namespace leapgrid {
@@ -9,6 +11,13 @@ void ResetPlayStatics() {
   ResetSimStatics();
   GameTools::ResetPauseState();
   GameTools::ResetPhysicsBuffers();
+}
+
+void ResetForThrowAwayRun(const std::filesystem::path& saveFolder) {
+  ResetPlayStatics();
+  Application::ResetForTests();
+  GameDataManager::ResetStore(saveFolder);
+  GameDataManager::settings.kdfIterations = 1;
 }
 
 }  // namespace leapgrid

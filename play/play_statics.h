@@ -3,8 +3,15 @@
 // tests that play many levels in one process, each in a new engine.
 #pragma once
 
+#include <filesystem>
+
 namespace leapgrid {
 
 void ResetPlayStatics();
+
+// What a fresh process starts with (play statics, application facts) and a
+// save store over `saveFolder` with a fast key: the save is thrown away. For
+// tests, benchmarks and tools that run the game in-process.
+void ResetForThrowAwayRun(const std::filesystem::path& saveFolder);
 
 }  // namespace leapgrid

@@ -36,10 +36,7 @@ class Installation {
   // hints already seen.
   explicit Installation(const std::filesystem::path& folder) : preferences_(folder / PreferenceStore::kFileName) {
     log::SetEnabled(false);
-    ResetPlayStatics();
-    Application::ResetForTests();
-    GameDataManager::ResetStore(folder);
-    GameDataManager::settings.kdfIterations = 1;
+    ResetForThrowAwayRun(folder);
     AudioOutput::UseHeadless();
     http_.Attach(engine_);
     MainSceneOptions options;
