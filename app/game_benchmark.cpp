@@ -15,16 +15,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_program.h"
+#include "app/scene/main_scene.h"
 #include "app/screen_fit.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
 #include "level/map_data.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/wav_clips.h"
-#include "platform/core/resources.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "platform/input/headless_input.h"
 #include "platform/input/input.h"
 #include "platform/render/scene_renderer.h"
@@ -38,7 +39,6 @@
 #include "play/game_control.h"
 #include "play/play_statics.h"
 #include "play/sim/map_generator.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

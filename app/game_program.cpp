@@ -15,6 +15,7 @@
 #include "app/main_scene_load.h"
 #include "app/online/queued_analytics_sink.h"
 #include "app/online/stats_server_address.h"
+#include "app/scene/main_scene.h"
 #include "app/screen_fit.h"
 #include "app/video/video_panel.h"
 #include "data/game_data_manager.h"
@@ -48,7 +49,6 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "ui/game_setting_panel.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -222,7 +222,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         sceneOptions.ads.network = &adNetwork;
         sceneOptions.showPointer = screenshot && !options.inputScript.empty();
         sceneOptions.ads.analytics = &analytics;
-        AddVideoPanel(BuildMainScene(engine, sceneOptions));
+        const MainScene scene = BuildMainScene(engine, sceneOptions);
+        AddVideoPanel(*scene.uiManager, *scene.gameControl);
         engine.UnloadScene(logoScene);
         mainFrames = 0;
       });

@@ -1,13 +1,15 @@
 # Platform folders are named platform_<folder> (platform/ui is leapgrid::platform_ui,
 # the game's ui/ is leapgrid::ui).
 #
-# leapgrid_module(NAME <name> [DEPS <targets>...] [BENCHMARK_DEPS <targets>...])
+# leapgrid_module(NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...] [BENCHMARK_DEPS <targets>...])
 #
 # Builds the folder it is called from as one library, leapgrid_<name>
 # (alias leapgrid::<name>), from every *.cpp that is not a test or benchmark.
 # Every *_test.cpp becomes part of one GoogleTest program, <name>_tests,
 # registered with CTest under the label <name>; every *_benchmark.cpp is a
-# Google Benchmark program.
+# Google Benchmark program. TEST_DEPS and BENCHMARK_DEPS link only those
+# programs: a test may drive the whole main scene (leapgrid::app_scene) while
+# the library itself stays below it.
 # Include paths are rooted at the repository: #include "level/map_data.h".
 
 set(LEAPGRID_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
@@ -38,7 +40,7 @@ if(LEAPGRID_SANITIZE)
 endif()
 
 function(leapgrid_module)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;BENCHMARK_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;TEST_DEPS;BENCHMARK_DEPS" ${ARGN})
   set(target leapgrid_${ARG_NAME})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(lib_sources)
@@ -71,7 +73,7 @@ function(leapgrid_module)
   if(LEAPGRID_TESTS AND test_sources)
     string(REPLACE "/" "_" test_name ${ARG_NAME})
     add_executable(${test_name}_tests ${test_sources})
-    target_link_libraries(${test_name}_tests PRIVATE ${target} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${test_name}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     leapgrid_apply_options(${test_name}_tests)
     gtest_discover_tests(${test_name}_tests
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

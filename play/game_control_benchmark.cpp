@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "app/scene/main_scene.h"
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/audio/audio_output.h"
@@ -26,7 +27,6 @@
 #include "play/game_control.h"
 #include "play/play_statics.h"
 #include "play/sim/map_generator.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

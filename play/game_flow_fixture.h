@@ -1,5 +1,5 @@
 // Test fixture for the flows of game control and the UI manager: the real
-// main scene (ui/main_scene.h) in an engine on a manual clock, with headless
+// main scene (app/scene/main_scene.h) in an engine on a manual clock, with headless
 // input, a UI driver that clicks by path, a recording level server and a
 // throw-away save store and preferences store.
 //
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/main_scene.h"
 #include "app/shared/game_tools.h"
 #include "browse/choose_level_panel.h"
 #include "data/game_data_manager.h"
@@ -37,10 +38,9 @@
 #include "play/ad_policy_port.h"
 #include "play/game_control.h"
 #include "play/level_server_port.h"
-#include "play/sim/map_generator.h"
 #include "play/play_statics.h"
+#include "play/sim/map_generator.h"
 #include "play/sim/player.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::testing {

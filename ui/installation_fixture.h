@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/scene/main_scene.h"
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/audio/audio_output.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_test_driver.h"
 #include "play/play_statics.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::testing {

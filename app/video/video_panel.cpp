@@ -8,7 +8,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/video/video_player.h"
 #include "play/game_control.h"
-#include "ui/main_scene.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 
@@ -27,8 +26,7 @@ constexpr Vector2 kClosePosition{440.0f, kReferenceResolution.y / 2.0f - kCloseS
 
 }  // namespace
 
-VideoPlayControl& AddVideoPanel(const MainScene& scene) {
-  UiManager& ui = *scene.uiManager;
+VideoPlayControl& AddVideoPanel(UiManager& ui, GameControl& game) {
   GameObject& canvas = ui.canvasRoot->gameObject();
   GameObject& panel = Stretched(canvas, kVideoPanelName);
   // Hidden before its components come: they wake when the video button
@@ -72,8 +70,8 @@ VideoPlayControl& AddVideoPanel(const MainScene& scene) {
     if (UiManager* manager = UiManager::Instance) manager->ShowTips(GameTools::GetTranslation(kNoVideoTip));
   });
 
-  scene.gameControl->videoPlayControl = shown;
-  scene.gameControl->tutorialVideo = &control;
+  game.videoPlayControl = shown;
+  game.tutorialVideo = &control;
   return control;
 }
 

@@ -12,7 +12,8 @@
 
 namespace leapgrid {
 
-struct MainScene;
+class GameControl;
+class UiManager;
 class VideoPlayControl;
 
 inline constexpr const char* kVideoPanelName = "VideoPanel";
@@ -20,6 +21,6 @@ inline constexpr const char* kNoVideoTip = "获取数据失败";
 
 // Adds the panel to the scene's canvas, hidden, and points game control at
 // it (videoPlayControl, tutorialVideo).
-VideoPlayControl& AddVideoPanel(const MainScene& scene);
+VideoPlayControl& AddVideoPanel(UiManager& ui, GameControl& control);
 
 }  // namespace leapgrid

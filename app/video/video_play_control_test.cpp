@@ -90,7 +90,7 @@ class VideoPlayControlTest : public testing::GameFlowTest {
     // No login: the list is the test's, not the title data of whatever
     // backend runs on this machine.
     CloudManager::Instance->backend = &noBackend;
-    video = &AddVideoPanel(main);
+    video = &AddVideoPanel(*main.uiManager, *main.gameControl);
     Configure(*video);
     GameDataManager::guide.roleTip = true;
     Frame();
@@ -196,7 +196,7 @@ TEST_F(VideoPlayControlTest, ACachedVideoPlaysWithoutARequestAfterARestart) {
   ASSERT_EQ(server.Hits("/a/intro.mp4"), 1);
 
   // The next run: a new player that reads the stored list.
-  VideoPlayControl& restarted = AddVideoPanel(main);
+  VideoPlayControl& restarted = AddVideoPanel(*main.uiManager, *main.gameControl);
   Configure(restarted);
   restarted.onPlayStart.Add([this] { events.push_back("start"); });
   restarted.onPlayEnd.Add([this] { events.push_back("end"); });

@@ -39,7 +39,7 @@ class VideoServicesTest : public testing::GameFlowTest {
     http.Attach(engine);
     Build();
     CloudManager::Instance->backend = &backend;
-    video = &AddVideoPanel(main);
+    video = &AddVideoPanel(*main.uiManager, *main.gameControl);
     video->preferences = &preferences;
     video->dataFolder = saveFolder.path();
     video->onPlayStart.Add([this] { ++starts; });

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/game_program.h"
+#include "app/scene/main_scene.h"
 #include "app/screen_fit.h"
 #include "data/game_data_manager.h"
 #include "level/compress_string.h"
@@ -33,7 +34,6 @@
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
 #include "ui/game_setting_panel.h"
-#include "ui/main_scene.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::video {

@@ -1,4 +1,4 @@
-#include "ui/clock_check.h"
+#include "app/scene/clock_check.h"
 
 #include "app/time/check_net_time.h"
 #include "platform/core/game_object.h"

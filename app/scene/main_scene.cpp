@@ -1,16 +1,18 @@
-#include "ui/main_scene.h"
+#include "app/scene/main_scene.h"
 
 #include <memory>
 #include <string>
 
+#include "app/scene/clock_check.h"
+#include "app/scene/online_services.h"
 #include "app/shared/game_tools.h"
 #include "audio/sound_manager.h"
 #include "browse/choose_level_panel.h"
 #include "browse/choose_level_panel_builder.h"
-#include "editor/creat_map_panel_builder.h"
 #include "browse/online_panels_view.h"
 #include "cloud/account_panel_view.h"
 #include "cloud/cloud_scene.h"
+#include "editor/creat_map_panel_builder.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/animator.h"
@@ -38,21 +40,19 @@
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
 #include "server/server_request.h"
-#include "ui/clock_check.h"
-#include "ui/online_services.h"
+#include "ui/game_setting_panel.h"
 #include "ui/pointer_marker_view.h"
 #include "ui/replay_frame_view.h"
-#include "ui/widgets/small_widgets.h"
-#include "ui/game_setting_panel.h"
 #include "ui/scene_panel_view.h"
 #include "ui/settings_panel_view.h"
-#include "ui/start_screen_view.h"
 #include "ui/shop_item.h"
 #include "ui/shop_panel_builder.h"
+#include "ui/start_screen_view.h"
 #include "ui/tip_templates.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets/animated_button.h"
+#include "ui/widgets/small_widgets.h"
 
 namespace leapgrid {
 

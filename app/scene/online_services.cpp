@@ -1,4 +1,4 @@
-#include "ui/online_services.h"
+#include "app/scene/online_services.h"
 
 #include "app/online/check_promocode.h"
 #include "app/online/get_online_player_count.h"
