@@ -20,6 +20,7 @@
 #include "platform/store/scoped_temp_folder.h"
 #include "platform/ui/input_field.h"
 #include "play/game_flow_fixture.h"
+#include "play/play_statics.h"
 #include "server/server_request.h"
 #include "services/app/service_process.h"
 
@@ -99,8 +100,7 @@ class AccountFlowTest : public GameFlowTest {
   }
   // Reads the save file again, as the next start does.
   void ReloadSave() {
-    GameDataManager::ResetStore(saveFolder.path());
-    GameDataManager::settings.kdfIterations = 1;
+    OpenThrowAwaySave(saveFolder.path());
     GameDataManager::GameStartLoadData();
   }
   void Type(const Handle<InputField>& field, const std::string& text) { field.Get()->SetText(text); }

@@ -16,7 +16,12 @@ void ResetPlayStatics() {
 void ResetForThrowAwayRun(const std::filesystem::path& saveFolder) {
   ResetPlayStatics();
   Application::ResetForTests();
+  OpenThrowAwaySave(saveFolder);
+}
+
+void OpenThrowAwaySave(const std::filesystem::path& saveFolder) {
   GameDataManager::ResetStore(saveFolder);
+  // Nobody guards a save that is thrown away: its key need not be slow to guess.
   GameDataManager::settings.kdfIterations = 1;
 }
 

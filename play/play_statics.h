@@ -14,4 +14,9 @@ void ResetPlayStatics();
 // tests, benchmarks and tools that run the game in-process.
 void ResetForThrowAwayRun(const std::filesystem::path& saveFolder);
 
+// Only the save store part of ResetForThrowAwayRun: a fresh store over
+// `saveFolder` with a fast key, as the next start of a throw-away run opens
+// it; the rest of the process keeps its state.
+void OpenThrowAwaySave(const std::filesystem::path& saveFolder);
+
 }  // namespace leapgrid

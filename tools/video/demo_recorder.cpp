@@ -80,9 +80,7 @@ class DemoGame {
     auto mixer = std::make_unique<MixdownAudioBackend>(ContentRoot(), options.sampleRate);
     mixer_ = mixer.get();
     AudioOutput::SetBackend(std::move(mixer));
-    GameDataManager::ResetStore(save_.path());
-    // The save is thrown away: its key need not be slow to guess.
-    GameDataManager::settings.kdfIterations = 1;
+    ResetForThrowAwayRun(save_.path());
     preferences_.SetString(GameSettingPanel::kLanguageKey, options.language);
     LocalizationTable::Main().SetCurrentLanguage(options.language);
     LoadWavClips(engine_.resources(), ContentPath("audio"), "audio");
