@@ -295,6 +295,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
       }
       if (Application::quitRequested()) quit = true;
     }
+    // The main scene keeps its settings there; the last change may still be on its way to the disk.
+    if (mainFrames >= 0) PreferenceStore::Shared().Finish();
     if (options.frameReport) {
       out << "leapgrid: start: " << startTimes.Summary() << "\n";
       out << "leapgrid: main scene: " << sceneTimes.Summary() << "\n";

@@ -1,8 +1,6 @@
 #include "audio/sound_manager_base.h"
 
-#include "platform/base/log.h"
 #include "platform/core/game_object.h"
-#include "platform/store/atomic_file.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -42,12 +40,7 @@ void SoundManagerBase::ToggleAudio() {
   isAudioEnabled = !isAudioEnabled;
   ChangeBgmVolume(isAudioEnabled ? 1.0f : 0.0f, true);
   ShowSwitch();
-  try {
-    Preferences().SetInt(audioKey, isAudioEnabled ? 1 : 0);
-  } catch (const StoreIoError& error) {
-    // The switch holds for this run; only remembering it failed.
-    log::Error(std::string("SoundManagerBase: ") + error.what());
-  }
+  Preferences().SetInt(audioKey, isAudioEnabled ? 1 : 0);
 }
 
 void SoundManagerBase::ChangeBGM(const AudioClipPtr& audioClip) {

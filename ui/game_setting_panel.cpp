@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "audio/sound_manager.h"
-#include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/services/application.h"
 #include "platform/services/localization_table.h"
-#include "platform/store/atomic_file.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -31,23 +29,6 @@ void ShowFace(const Handle<Button>& button, bool selected) {
 
 PreferenceStore& GameSettingPanel::Preferences() const {
   return preferences ? *preferences : PreferenceStore::Shared();
-}
-
-template <class Write>
-void GameSettingPanel::Store(const char* key, Write write) {
-  try {
-    write(Preferences());
-  } catch (const StoreIoError& error) {
-    log::Error(std::string("Setting not saved: ") + key + ": " + error.what());
-  }
-}
-
-void GameSettingPanel::StoreInt(const char* key, int value) {
-  Store(key, [&](PreferenceStore& store) { store.SetInt(key, value); });
-}
-
-void GameSettingPanel::StoreFloat(const char* key, float value) {
-  Store(key, [&](PreferenceStore& store) { store.SetFloat(key, value); });
 }
 
 void GameSettingPanel::Init() {
@@ -90,14 +71,14 @@ void GameSettingPanel::OnEnable() {
 
 void GameSettingPanel::OnMusicToggleChanged(bool isOn) {
   isMusicOn = isOn;
-  StoreInt(kMusicToggleKey, isOn ? 1 : 0);
+  Preferences().SetInt(kMusicToggleKey, isOn ? 1 : 0);
   ApplyMusic();
   if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonSound();
 }
 
 void GameSettingPanel::OnSoundToggleChanged(bool isOn) {
   isSoundOn = isOn;
-  StoreInt(kSoundToggleKey, isOn ? 1 : 0);
+  Preferences().SetInt(kSoundToggleKey, isOn ? 1 : 0);
   // Applied before the click, so switching effects off is silent and on is heard.
   ApplyEffects();
   if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonSound();
@@ -105,25 +86,25 @@ void GameSettingPanel::OnSoundToggleChanged(bool isOn) {
 
 void GameSettingPanel::OnMusicVolumeChanged(float volume) {
   musicVolume = Volume(volume);
-  StoreFloat(kMusicVolumeKey, musicVolume);
+  Preferences().SetFloat(kMusicVolumeKey, musicVolume);
   ApplyMusic();
 }
 
 void GameSettingPanel::OnEffectVolumeChanged(float volume) {
   effectVolume = Volume(volume);
-  StoreFloat(kEffectVolumeKey, effectVolume);
+  Preferences().SetFloat(kEffectVolumeKey, effectVolume);
   ApplyEffects();
 }
 
 void GameSettingPanel::SetLanguage(std::string_view language) {
   if (!LocalizationTable::Main().SetCurrentLanguage(language)) return;
-  Store(kLanguageKey, [&](PreferenceStore& store) { store.SetString(kLanguageKey, std::string(language)); });
+  Preferences().SetString(kLanguageKey, std::string(language));
   ShowState();
 }
 
 void GameSettingPanel::OnFullScreenToggleChanged(bool isOn) {
   Application::SetFullScreen(isOn);
-  StoreInt(kFullScreenKey, isOn ? 1 : 0);
+  Preferences().SetInt(kFullScreenKey, isOn ? 1 : 0);
   if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonSound();
 }
 

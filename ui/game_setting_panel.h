@@ -78,11 +78,6 @@ class GameSettingPanel : public Component, public SettingsPanelPort {
 
  private:
   PreferenceStore& Preferences() const;
-  // Runs `write` on the store; a failed write is logged, the value kept for this run.
-  template <class Write>
-  void Store(const char* key, Write write);
-  void StoreInt(const char* key, int value);
-  void StoreFloat(const char* key, float value);
   void ApplyMusic() const;
   void ApplyEffects() const;
   // Brings the widgets in line with the fields, without telling their handlers.

@@ -184,12 +184,7 @@ Routine VideoPlayControl::LoadVideo() {
 void VideoPlayControl::StoreLocalVideos() {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [position, path] : localVideoUrls) json[std::to_string(position)] = path;
-  try {
-    Preferences().SetString(kLocalVideoKey, json.dump());
-  } catch (const StoreIoError& error) {
-    // Kept in memory; the next run downloads again.
-    log::Info(std::string("LocalVideo not stored: ") + error.what());
-  }
+  Preferences().SetString(kLocalVideoKey, json.dump());
 }
 
 void VideoPlayControl::OnStarted() {

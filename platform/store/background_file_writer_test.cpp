@@ -10,46 +10,13 @@
 #include <vector>
 
 #include "platform/store/atomic_file.h"
+#include "platform/store/gated_test_disk.h"
 #include "platform/store/scoped_temp_folder.h"
 
 namespace leapgrid {
 namespace {
 
-// A disk that holds every write until the test opens its gate, and records
-// what it was asked to write.
-class GatedDisk {
- public:
-  BackgroundFileWriter::WriteOperation Operation() {
-    return [this](const std::filesystem::path& path, std::string_view bytes) {
-      std::unique_lock lock(mutex_);
-      started_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [this] { return open_; });
-      written_.push_back(path.filename().string() + "=" + std::string(bytes));
-      if (bytes == "fail") throw StoreIoError("disk full");
-    };
-  }
-  void WaitUntilAWriteStarted() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return started_; });
-  }
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  std::vector<std::string> written() {
-    std::lock_guard lock(mutex_);
-    return written_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool started_ = false;
-  bool open_ = false;
-  std::vector<std::string> written_;
-};
+using testing::GatedDisk;
 
 TEST(BackgroundFileWriterTest, HandOverNeverWaitsForTheDiskAndOnlyTheNewestWaitingImageIsWritten) {
   GatedDisk disk;

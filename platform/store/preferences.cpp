@@ -1,7 +1,9 @@
 #include "platform/store/preferences.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/base/json_text.h"
 #include "platform/base/log.h"
@@ -9,8 +11,23 @@
 #include "platform/store/data_folder.h"
 
 namespace leapgrid {
+namespace {
 
-PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
+// The stores open in this process, so that a store opening a file reads what
+// another one last handed to its writer.
+std::vector<PreferenceStore*>& OpenStores() {
+  static std::vector<PreferenceStore*> stores;
+  return stores;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path path, BackgroundFileWriter::WriteOperation write)
+    : path_(std::move(path)), writer_(std::move(write)) {
+  for (PreferenceStore* other : OpenStores()) {
+    if (other->path_ == path_) other->Finish();
+  }
+  OpenStores().push_back(this);
   std::optional<std::string> text;
   try {
     text = ReadWholeFile(path_);
@@ -32,6 +49,11 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
   std::error_code error;
   std::filesystem::rename(path_, aside, error);
   log::Warning("Preferences damaged, moved to " + aside.string());
+}
+
+PreferenceStore::~PreferenceStore() {
+  Finish();
+  std::erase(OpenStores(), this);
 }
 
 PreferenceStore& PreferenceStore::Shared() {
@@ -80,8 +102,22 @@ void PreferenceStore::Set(const std::string& key, nlohmann::json value) {
   Write();
 }
 
-void PreferenceStore::Write() const {
-  WriteFileAtomically(path_, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+void PreferenceStore::Finish() {
+  writer_.Finish();
+  TakeWriteOutcomes();
+}
+
+void PreferenceStore::Write() {
+  TakeWriteOutcomes();
+  writer_.Submit(path_, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+void PreferenceStore::TakeWriteOutcomes() {
+  for (BackgroundFileWriter::Outcome& outcome : writer_.TakeOutcomes()) {
+    // A full disk fails every write of a slider drag: one line is enough.
+    if (outcome.error && !lastWriteError_) log::Error("Preferences not saved: " + *outcome.error);
+    lastWriteError_ = std::move(outcome.error);
+  }
 }
 
 }  // namespace leapgrid
