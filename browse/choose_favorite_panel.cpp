@@ -25,6 +25,7 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -32,10 +33,6 @@ namespace leapgrid {
 using namespace panel_paging;
 
 namespace {
-
-void Tip(const char* term) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term));
-}
 
 void Ask(const char* term, std::function<void()> onYes) {
   if (UiManager* ui = UiManager::Instance) {
@@ -192,7 +189,7 @@ void ChooseFavoritePanel::OnFavoriteAddLevelConfirmButtonClick() {
                                                             auto* p = Again<ChooseFavoritePanel>(self);
                                                             auto& lists = GameDataManager::favoriteLevels;
                                                             if (!level) {
-                                                              Tip(kFetchFailedTip);
+                                                              ShowTranslatedTip(kFetchFailedTip);
                                                               return;
                                                             }
                                                             if (!p || listAt >= static_cast<int32_t>(lists.size())) return;
@@ -206,8 +203,8 @@ void ChooseFavoritePanel::OnFavoriteAddLevelConfirmButtonClick() {
                                                             p->RefreshPanel();
                                                             p->OnLevelButtonClick(std::max(0, last % p->maxLevelButtonCount));
                                                           },
-                                                          [](const std::string&) { Tip(kFetchFailedTip); },
-                                                          [](const std::string&) { Tip(kFetchFailedTip); }});
+                                                          [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); },
+                                                          [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 void ChooseFavoritePanel::OnFavoriteLevelDeleteButtonClick() {
@@ -231,13 +228,13 @@ void ChooseFavoritePanel::OnCopyButtonClick() {
   const FavoriteLevel* list = SelectedList();
   if (!list) return;
   GameTools::CopyString(ExportIds(list->levelIds));
-  Tip(kCopiedTip);
+  ShowTranslatedTip(kCopiedTip);
 }
 
 void ChooseFavoritePanel::OnPasteButtonClick() {
   const std::string text = GameTools::PasteString();
   if (text.empty()) {
-    Tip(kEmptyClipboardTip);
+    ShowTranslatedTip(kEmptyClipboardTip);
     return;
   }
   ObjectHandle self = gameObject().handle();
@@ -250,7 +247,7 @@ void ChooseFavoritePanel::OnPasteButtonClick() {
       ids = ImportIds(text);
     } catch (const std::exception& e) {
       log::Error(fmt::format("Paste favourites: {}", e.what()));
-      Tip(kPasteErrorTip);
+      ShowTranslatedTip(kPasteErrorTip);
       return;
     }
     list->levelIds = std::move(ids);
@@ -281,7 +278,7 @@ void ChooseFavoritePanel::OnLevelEnterButtonClick() {
         server->GetLevelById(std::to_string(id), ServerHandlers{[self, id](const std::string& json) {
                                                                   auto level = ReadLevel(json);
                                                                   if (!level) {
-                                                                    Tip(kFetchFailedTip);
+                                                                    ShowTranslatedTip(kFetchFailedTip);
                                                                     return;
                                                                   }
                                                                   auto* panel = Again<ChooseFavoritePanel>(self);
@@ -289,8 +286,8 @@ void ChooseFavoritePanel::OnLevelEnterButtonClick() {
                                                                   panel->mapDataDic[id] = level;
                                                                   panel->StartLevel(level);
                                                                 },
-                                                                [](const std::string&) { Tip(kFetchFailedTip); },
-                                                                [](const std::string&) { Tip(kFetchFailedTip); }});
+                                                                [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); },
+                                                                [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
       },
       {});
 }
@@ -316,8 +313,8 @@ void ChooseFavoritePanel::GetMapDatas(std::function<void()> onGetData) {
                                                           }
                                                           if (onGetData) onGetData();
                                                         },
-                                                        [](const std::string&) { Tip(kFetchFailedTip); },
-                                                        [](const std::string&) { Tip(kFetchFailedTip); }});
+                                                        [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); },
+                                                        [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 }  // namespace leapgrid

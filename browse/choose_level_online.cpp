@@ -22,15 +22,12 @@
 #include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
 
 namespace {
-
-void Tip(const std::string& term, std::function<void()> onClosed = {}) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term), {}, std::move(onClosed));
-}
 
 // The browser again, if it still exists when an answer arrives.
 ChooseLevelPanel* Again(const ObjectHandle& self) {
@@ -108,9 +105,9 @@ void ChooseLevelPanel::OnRefreshRandomLevelButtonClick(bool isShowTip) {
           panel->RefreshPanel();
           panel->OnItemUiClick(0);
         }
-        if (isShowTip) Tip("新的关卡列表已生成");
+        if (isShowTip) ShowTranslatedTip("新的关卡列表已生成");
       },
-      [](const std::string&) { Tip("没有数据"); }, [](const std::string&) { Tip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
 }
 
 void ChooseLevelPanel::OnRefreshRankButtonClick(bool isShowTip) {
@@ -127,9 +124,9 @@ void ChooseLevelPanel::OnRefreshRankButtonClick(bool isShowTip) {
           panel->RefreshPanel();
           panel->OnItemUiClick(0);
         }
-        if (isShowTip) Tip("排行榜已刷新");
+        if (isShowTip) ShowTranslatedTip("排行榜已刷新");
       },
-      [](const std::string&) { Tip("没有数据"); }, [](const std::string&) { Tip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
 }
 
 void ChooseLevelPanel::OnLikeButtonClick() { VoteOnSelected(1); }
@@ -148,7 +145,7 @@ void ChooseLevelPanel::VoteOnSelected(int32_t target) {
   const int32_t id = LevelIdNumber(levelId);
   table[k].like = StoredVote(id);
   if (!HasTried(id)) {
-    Tip("不满足评价条件");
+    ShowTranslatedTip("不满足评价条件");
     return;
   }
   ObjectHandle self = gameObject().handle();
@@ -178,8 +175,8 @@ void ChooseLevelPanel::OnUploadButtonClick() {
   // The answer is matched to the level uploaded, even if the list moved meanwhile.
   std::shared_ptr<MapData> uploaded = entry.mapData;
   server->AddLevel(net, ServerHandlers{[self, uploaded](const std::string& json) { OnUploaded(self, uploaded, json); },
-                                       [](const std::string&) { Tip("没有数据"); },
-                                       [](const std::string& payload) { Tip(UploadErrorTip(payload)); }});
+                                       [](const std::string&) { ShowTranslatedTip("没有数据"); },
+                                       [](const std::string& payload) { ShowTranslatedTip(UploadErrorTip(payload)); }});
 }
 
 void ChooseLevelPanel::OnUploaded(const ObjectHandle& self, const std::shared_ptr<MapData>& uploaded,
@@ -189,7 +186,7 @@ void ChooseLevelPanel::OnUploaded(const ObjectHandle& self, const std::shared_pt
     stored = ParseJsonText(json, "the uploaded level").get<NetLevelData>();
   } catch (const std::exception& e) {
     log::Error(fmt::format("Upload: unreadable answer: {}", e.what()));
-    Tip("上传失败，请重试");
+    ShowTranslatedTip("上传失败，请重试");
     return;
   }
   auto& own = GameDataManager::creatorLevelDataList;
@@ -210,10 +207,10 @@ void ChooseLevelPanel::OnUploaded(const ObjectHandle& self, const std::shared_pt
     panel->RefreshPanel();
     panel->OnItemUiClick(panel->selectedIndex);
   }
-  Tip("上传成功", [] {
+  ShowTranslatedTip("上传成功", [] {
     if (GameDataManager::guide.setRecordTip) return;
-    Tip("演示回放是", [] {
-      Tip("修改演示回放提示", [] {
+    ShowTranslatedTip("演示回放是", [] {
+      ShowTranslatedTip("修改演示回放提示", [] {
         GameDataManager::guide.setRecordTip = true;
         GameDataManager::SaveGuide();
       });

@@ -20,17 +20,13 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
-#include "ui/ui_manager.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
 using namespace panel_paging;
 
 namespace {
-
-void Tip(const char* term) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term));
-}
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -97,13 +93,13 @@ void CollectionPanel::GetCollections(std::function<void()> onGetData) {
           }
         } catch (const std::exception& e) {
           log::Error(fmt::format("Collections: unreadable answer: {}", e.what()));
-          Tip("获取数据失败");
+          ShowTranslatedTip("获取数据失败");
           return;
         }
         panel->collections = std::move(rebuilt);
         if (onGetData) onGetData();
       },
-      [](const std::string&) { Tip("没有数据"); }, [](const std::string&) { Tip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
 }
 
 const Collection* CollectionPanel::SelectedCollection() const {
@@ -181,7 +177,7 @@ void CollectionPanel::Vote(int32_t target) {
   const std::string levelId = level->levelId.value_or("");
   const int32_t id = LevelIdNumber(levelId);
   if (!HasTried(id)) {
-    Tip("不满足评价条件");
+    ShowTranslatedTip("不满足评价条件");
     return;
   }
   ObjectHandle self = gameObject().handle();

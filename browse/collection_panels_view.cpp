@@ -32,7 +32,7 @@ CollectLevelPanel& BuildCollectLevelPanel(GameObject& canvas) {
   GameObject& box = ModalBox(root, {900.0f, 700.0f});
   CollectLevelPanel& dialog = root.AddComponent<CollectLevelPanel>();
   LocalizedLabel(box, "Title", "推荐关卡", {600.0f, 110.0f}, {0.0f, 250.0f}, kTitleFont);
-  dialog.closeButton = &ImageButton(box, "CloseButton", {100.0f, 100.0f}, {380.0f, 270.0f}, "Close");
+  dialog.closeButton = &CornerCloseButton(box);
   dialog.inputField = &TextInput(box, "InputField", {760.0f, 260.0f}, {0.0f, 20.0f}, "请输入推荐内容");
   dialog.sendButton = &TextButton(box, "SendButton", "发送", {280.0f, 120.0f}, {0.0f, -230.0f});
   root.SetActive(false);

@@ -21,6 +21,7 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -47,10 +48,6 @@ float EstimatedTextHeight(const Text& label, float width) {
     return w;
   });
   return static_cast<float>(lines.size()) * 1.2f * em * label.lineSpacing;
-}
-
-void ShowTip(const char* term) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(term));
 }
 
 }  // namespace
@@ -135,13 +132,13 @@ void CommentPanel::GetComments(bool isRefresh) {
   server->GetLevelComment(levelId, ServerHandlers{[store](const std::string& json) {
                                                     auto comments = ParseComments(json);
                                                     if (!comments) {
-                                                      ShowTip(kLoadFailedTip);
+                                                      ShowTranslatedTip(kLoadFailedTip);
                                                       return;
                                                     }
                                                     store(std::move(comments));
                                                   },
                                                   [store](const std::string&) { store(std::nullopt); },
-                                                  [](const std::string&) { ShowTip(kLoadFailedTip); }});
+                                                  [](const std::string&) { ShowTranslatedTip(kLoadFailedTip); }});
 }
 
 void CommentPanel::SetComments(const std::optional<std::vector<CommentItem>>& comments) {
@@ -198,7 +195,7 @@ void CommentPanel::OnSetCommentButtonClick() {
                                                     GameObject* object = self.Get();
                                                     CommentPanel* panel = object ? object->GetComponent<CommentPanel>() : nullptr;
                                                     if (!comments) {
-                                                      ShowTip(kPostFailedTip);
+                                                      ShowTranslatedTip(kPostFailedTip);
                                                       return;
                                                     }
                                                     if (!panel) return;
@@ -206,8 +203,8 @@ void CommentPanel::OnSetCommentButtonClick() {
                                                     if (panel->levelId == posted) panel->SetComments(comments);
                                                     if (InputField* field = panel->commentInput.Get()) field->SetText({});
                                                   },
-                                                  [](const std::string&) { ShowTip(kPostFailedTip); },
-                                                  [](const std::string&) { ShowTip(kPostFailedTip); }});
+                                                  [](const std::string&) { ShowTranslatedTip(kPostFailedTip); },
+                                                  [](const std::string&) { ShowTranslatedTip(kPostFailedTip); }});
 }
 
 }  // namespace leapgrid

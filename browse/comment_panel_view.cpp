@@ -25,7 +25,7 @@ CommentPanel& BuildCommentPanel(GameObject& canvas) {
   GameObject& box = ModalBox(root, kBoxSize);
   CommentPanel& panel = root.AddComponent<CommentPanel>();
   panel.commentsCount = &Label(box, "CommentsCount", {700.0f, 100.0f}, {-60.0f, 660.0f}, kTitleFont);
-  panel.closeButton = &ImageButton(box, "CloseButton", {120.0f, 120.0f}, {400.0f, 660.0f}, "Close");
+  panel.closeButton = &CornerCloseButton(box, 120.0f);
   panel.refreshButton = &ImageButton(box, "RefreshButton", {120.0f, 120.0f}, {260.0f, 660.0f}, "Refresh");
   // The thread scrolls inside its frame; both hang from the frame's top edge.
   GameObject& view = Child(box, "CommentsView", kThreadSize, {0.0f, kThreadCentreY + kThreadSize.y / 2.0f});

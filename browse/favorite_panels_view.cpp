@@ -84,7 +84,7 @@ AddLevelToFavoritePanel& BuildAddLevelToFavoritePanel(GameObject& canvas) {
   GameObject& box = ModalBox(root, {900.0f, 800.0f});
   AddLevelToFavoritePanel& panel = root.AddComponent<AddLevelToFavoritePanel>();
   LocalizedLabel(box, "Title", "收藏", {600.0f, 110.0f}, {0.0f, 300.0f}, kTitleFont);
-  panel.closeButton = &ImageButton(box, "CloseButton", {100.0f, 100.0f}, {380.0f, 320.0f}, "Close");
+  panel.closeButton = &CornerCloseButton(box);
   GameObject& dropObject = Child(box, "DropDown", {560.0f, 120.0f}, {-120.0f, 130.0f});
   Image& face = Picture(dropObject, "InputField");
   Dropdown& drop = dropObject.AddComponent<Dropdown>();

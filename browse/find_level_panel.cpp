@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/shared/game_tools.h"
 #include "browse/choose_level_panel.h"
 #include "browse/level_answers.h"
 #include "level/map_data.h"
@@ -13,7 +12,7 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
-#include "ui/ui_manager.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
@@ -57,11 +56,7 @@ void FindLevelPanel::OnFindButtonClick() {
                                               browser->Activate();
                                               if (GameObject* dialog = self.Get()) dialog->SetActive(false);
                                             },
-                                            [](const std::string&) {
-                                              if (UiManager* ui = UiManager::Instance) {
-                                                ui->ShowTips(GameTools::GetTranslation(kNoDataTip));
-                                              }
-                                            },
+                                            [](const std::string&) { ShowTranslatedTip(kNoDataTip); },
                                             {}});
 }
 

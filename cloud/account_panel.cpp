@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "server/server_request.h"
 #include "ui/quit_tip.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -30,10 +31,6 @@ std::string InputText(const Handle<InputField>& input) {
 }
 
 UiManager* Ui() { return UiManager::Instance; }
-
-void Tip(const std::string& term, UiManager::Callback onClosed = {}, bool isPauseGame = false) {
-  if (UiManager* ui = Ui()) ui->ShowTips(GameTools::GetTranslation(term), {}, std::move(onClosed), isPauseGame);
-}
 
 void Ask(const std::string& text, UiManager::Callback onYes, UiManager::Callback onNo = {}) {
   if (UiManager* ui = Ui()) ui->ShowChoiceTips(text, {}, {}, false, std::move(onYes), std::move(onNo));
@@ -164,7 +161,7 @@ void AccountPanel::ShowReloginPanel() {
   SetActive(reloginPanel, true);
   if (isReloginTip) return;
   ObjectHandle self = gameObject().handle();
-  Tip(kReloginTip, OnPanel(self, [](AccountPanel& panel) { panel.isReloginTip = true; }));
+  ShowTranslatedTip(kReloginTip, OnPanel(self, [](AccountPanel& panel) { panel.isReloginTip = true; }));
 }
 
 void AccountPanel::RefreshPanel() {
@@ -182,7 +179,7 @@ void AccountPanel::ShowLoginTips() { ShowLoginTip(0); }
 void AccountPanel::ShowLoginTip(size_t index) {
   ObjectHandle self = gameObject().handle();
   const bool last = index + 1 == kLoginTips.size();
-  Tip(kLoginTips[index], OnPanel(self, [index, last](AccountPanel& panel) {
+  ShowTranslatedTip(kLoginTips[index], OnPanel(self, [index, last](AccountPanel& panel) {
         if (!last) {
           panel.ShowLoginTip(index + 1);
           return;
@@ -198,26 +195,26 @@ void AccountPanel::ShowLoginTip(size_t index) {
 void AccountPanel::OnChangeNameClick() {
   const std::string name = InputText(playerNameInput);
   if (const std::string tip = NameTip(name); !tip.empty()) {
-    Tip(tip);
+    ShowTranslatedTip(tip);
     return;
   }
   ServerRequest* server = ServerRequest::Instance;
   if (!server) {
-    Tip("改名失败");
+    ShowTranslatedTip("改名失败");
     return;
   }
   ObjectHandle self = gameObject().handle();
   ServerHandlers handlers;
   handlers.onData = OnPanel(self, [name](AccountPanel& panel) {
-    Tip("改名成功");
+    ShowTranslatedTip("改名成功");
     GameDataManager::playerData.playerName = name;
     GameDataManager::SavePlayerData();
     panel.RefreshPanel();
     if (CloudManager* cloud = CloudManager::Instance) cloud->ChangeShowName(true);
     panel.ShowDefaultPanel();
   });
-  handlers.onNoData = [](const std::string&) { Tip("改名失败"); };
-  handlers.onError = [](const std::string&) { Tip("改名失败"); };
+  handlers.onNoData = [](const std::string&) { ShowTranslatedTip("改名失败"); };
+  handlers.onError = [](const std::string&) { ShowTranslatedTip("改名失败"); };
   server->ChangePlayerName(name, std::move(handlers), true);
 }
 
@@ -229,11 +226,11 @@ void AccountPanel::OnSetPasswordConfirmClick() {
   const std::string email = InputText(newEmailInput);
   const std::string password = InputText(newPasswordInput);
   if (utf8::Length(password) < static_cast<size_t>(kMinPasswordLength)) {
-    Tip("密码太短");
+    ShowTranslatedTip("密码太短");
     return;
   }
   if (InputText(newPasswordRepeatInput) != password) {
-    Tip(kPasswordRepeatTip);
+    ShowTranslatedTip(kPasswordRepeatTip);
     return;
   }
   ObjectHandle self = gameObject().handle();
@@ -259,7 +256,7 @@ void AccountPanel::SendAccountRecoverEmail(const std::string& email) {
   Ask(GameTools::GetTranslation("确定需要修改当前账号的密码吗"), OnPanel(self, [email, self](AccountPanel& panel) {
         if (panel.Now() - panel.lastChangePasswordTime <= static_cast<float>(panel.waitTime)) {
           // Within the cool-down the player hears the mail went, and none is sent.
-          Tip("修改密码邮件已发送");
+          ShowTranslatedTip("修改密码邮件已发送");
           panel.ShowDefaultPanel();
           panel.RefreshPanel();
           return;
@@ -296,7 +293,7 @@ void AccountPanel::OnReloginConfirmClick() {
                                   panel.hasUploadData = true;
                                   panel.SwitchAccount(email, password);
                                 }),
-                        [] { Tip("切换失败请重试"); }, true);
+                        [] { ShowTranslatedTip("切换失败请重试"); }, true);
 }
 
 void AccountPanel::SwitchAccount(const std::string& email, const std::string& password) {
@@ -320,7 +317,7 @@ void AccountPanel::ShowSwitchResult(bool gotSave) {
   }
   ShowDefaultPanel();
   RefreshPanel();
-  Tip("账号切换成功", [] { ShowQuitTip(GameTools::GetTranslation("获取云存档成功请重新进入游戏")); }, true);
+  ShowTranslatedTip("账号切换成功", [] { ShowQuitTip(GameTools::GetTranslation("获取云存档成功请重新进入游戏")); }, true);
 }
 
 // --- Cool-down --------------------------------------------------------------------

@@ -44,9 +44,9 @@ AccountPanel& BuildAccountPanel(GameObject& canvas, UiManager& ui) {
   GameObject& root = Stretched(canvas, "AccountPanel");
   GameObject& box = ModalBox(root, kBoxSize);
   AccountPanel& panel = root.AddComponent<AccountPanel>();
-  LocalizedLabel(box, "Title", "账号", {560.0f, 110.0f}, {0.0f, 650.0f}, kTitleFont);
-  panel.closeButton = &ImageButton(box, "CloseButton", {100.0f, 100.0f}, {400.0f, 650.0f}, "Close");
-  panel.tipsButton = &ImageButton(box, "TipsButton", {100.0f, 100.0f}, {-400.0f, 650.0f}, "GuideTip");
+  LocalizedLabel(box, "Title", "账号", {560.0f, 110.0f}, {0.0f, 670.0f}, kTitleFont);
+  panel.closeButton = &CornerCloseButton(box);
+  panel.tipsButton = &ImageButton(box, "TipsButton", {100.0f, 100.0f}, {-400.0f, 670.0f}, "GuideTip");
 
   GameObject& info = Stretched(box, "DefaultPanel");
   panel.defaultPanel = info.handle();

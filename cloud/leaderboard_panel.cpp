@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "server/server_request.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
@@ -162,11 +163,15 @@ void LeaderboardPanel::Fetch(LeaderboardType type) {
       if (LeaderboardPanel* panel = o ? o->GetComponent<LeaderboardPanel>() : nullptr) use(*panel, json);
     };
   };
+  // One tip a fetch: the own row's request fails alongside and stays silent.
+  const auto failed = with([](LeaderboardPanel& p, const std::string&) {
+    if (p.gameObject().activeInHierarchy()) ShowTranslatedTip(kFetchFailedTip);
+  });
   const std::string playerId = GameDataManager::playerData.playerId.value_or("");
   if (type == LeaderboardType::PassedLevelCount) {
     server->GetPlayerTotalPassedLevelRank(ServerHandlers{with([](LeaderboardPanel& p, const std::string& json) {
       if (Read(json, p.playerScoreList)) p.RefreshPanel();
-    }), {}, {}});
+    }), {}, failed});
     server->GetPlayerScore(playerId, ServerHandlers{with([](LeaderboardPanel& p, const std::string& json) {
       PlayerScore score;
       if (!Read(json, score)) return;
@@ -176,7 +181,7 @@ void LeaderboardPanel::Fetch(LeaderboardType type) {
   } else {
     server->GetCreatorTotalLikeRank(ServerHandlers{with([](LeaderboardPanel& p, const std::string& json) {
       if (Read(json, p.creatorScoreList)) p.RefreshPanel();
-    }), {}, {}});
+    }), {}, failed});
     server->GetCreatorScore(playerId,
                             ServerHandlers{with([](LeaderboardPanel& p, const std::string& json) {
                               CreatorScore score;

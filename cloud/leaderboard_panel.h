@@ -4,7 +4,9 @@
 //
 // Showing the panel always fetches the ranking shown (and the player's own
 // row); switching to the other ranking fetches it only while its list is
-// still empty. No-data and error answers leave the lists as they were.
+// still empty. No-data and error answers leave the lists as they were; a
+// ranking that cannot be had (no connection, a server error) says so in a
+// tip while the panel is up, as the other online panels do.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ class LeaderboardPanel : public Component {
   static constexpr const char* kRowPrefab = "LeaderboardItem";
   static constexpr const char* kPlayerTitle = "累计通关数量";
   static constexpr const char* kCreatorTitle = "累计获赞数量";
+  static constexpr const char* kFetchFailedTip = "获取数据失败";
 
   // Rows per page.
   int32_t itemCount = 10;

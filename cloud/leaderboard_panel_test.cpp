@@ -124,5 +124,39 @@ TEST_F(LeaderboardPanelTest, ARankingIsFetchedOncePerShowing) {
   EXPECT_EQ(levels.Count("get_creator_rank_0"), 2) << "showing the panel again fetches the ranking shown";
 }
 
+TEST_F(LeaderboardPanelTest, ARankingThatCannotBeHadSaysSoOncePerFetch) {
+  StartOnline();
+  struct Case {
+    const char* name;
+    const char* answer;  // null: the server is not reached (HTTP 404 here)
+  };
+  const Case cases[] = {{"no connection", nullptr}, {"server error", "2Server Error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* action : {"get_player_rank_0", "get_player_score", "get_creator_rank_0", "get_creator_score"}) {
+      if (c.answer) levels.Answer(action, c.answer);
+      else levels.Forget(action);
+    }
+    Open();
+    EXPECT_EQ(TipCount(), 1) << "the own row's failure adds no second tip";
+    EXPECT_EQ(TopTipText(), LeaderboardPanel::kFetchFailedTip);
+    EXPECT_EQ(PageText(), "1/1");
+    EXPECT_EQ(Row(Panel().items[0]), "||");
+    ASSERT_TRUE(AnswerTip("Close"));
+    Frame();
+    Press("RightTypeArrow");
+    Settle();
+    EXPECT_EQ(TopTipText(), LeaderboardPanel::kFetchFailedTip) << "the other ranking, fetched, fails too";
+    ASSERT_TRUE(AnswerTip("Close"));
+    Frame();
+    EXPECT_TRUE(IsActive(ui->leaderboardPanel)) << "the panel stays up";
+    // Closed before the answer comes: nothing pops up over the start screen.
+    Press("LeftTypeArrow");
+    ui->leaderboardPanel.Get()->SetActive(false);
+    Settle();
+    EXPECT_EQ(TipCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace leapgrid::testing

@@ -20,6 +20,9 @@ using namespace ui_build;
 
 constexpr Vector2 kBoxSize{960.0f, 1640.0f};
 constexpr Vector2 kRowSize{860.0f, 100.0f};
+// Between the rows' centres, and where the first row's slot begins.
+constexpr float kRowStep = 108.0f;
+constexpr float kListTop = 545.0f;
 
 void BuildRow(GameObject& row) {
   auto& rect = row.AddComponent<RectTransform>();
@@ -40,17 +43,21 @@ LeaderboardPanel& BuildLeaderboardPanel(GameObject& canvas) {
   GameObject& root = Stretched(canvas, "LeaderboardPanel");
   GameObject& box = ModalBox(root, kBoxSize);
   LeaderboardPanel& panel = root.AddComponent<LeaderboardPanel>();
-  panel.rankTitle = &Label(box, "RankTitle", {560.0f, 110.0f}, {0.0f, 740.0f}, kTitleFont);
-  panel.leftTypeArrow = &ImageButton(box, "LeftTypeArrow", {110.0f, 110.0f}, {-360.0f, 740.0f}, "ArrowLeft");
-  panel.rightTypeArrow = &ImageButton(box, "RightTypeArrow", {110.0f, 110.0f}, {360.0f, 740.0f}, "ArrowRight");
-  panel.closeButton = &ImageButton(box, "CloseButton", {100.0f, 100.0f}, {420.0f, 860.0f}, "Close");
-  GameObject& list = Child(box, "List", {kRowSize.x, 1100.0f}, {0.0f, 100.0f});
+  panel.closeButton = &CornerCloseButton(box);
+  // The ranking's title and its arrows sit under the close button, the page's
+  // arrows at the bottom edge; the rows and the own row fill what is between.
+  panel.rankTitle = &Label(box, "RankTitle", {560.0f, 110.0f}, {0.0f, 620.0f}, kTitleFont);
+  panel.leftTypeArrow = &ImageButton(box, "LeftTypeArrow", {110.0f, 110.0f}, {-360.0f, 620.0f}, "ArrowLeft");
+  panel.rightTypeArrow = &ImageButton(box, "RightTypeArrow", {110.0f, 110.0f}, {360.0f, 620.0f}, "ArrowRight");
+  panel.rowHeight = kRowStep;
+  const float listHeight = kRowStep * static_cast<float>(panel.itemCount);
+  GameObject& list = Child(box, "List", {kRowSize.x, listHeight}, {0.0f, kListTop - listHeight / 2.0f});
   panel.listRoot = &list.transform();
-  GameObject& own = Child(box, "Self", {kRowSize.x, 110.0f}, {0.0f, -560.0f});
+  GameObject& own = Child(box, "Self", {kRowSize.x, 110.0f}, {0.0f, -600.0f});
   panel.selfRoot = &own.transform();
-  panel.leftArrow = &ImageButton(box, "LeftArrow", {110.0f, 110.0f}, {-260.0f, -720.0f}, "ArrowLeft");
-  panel.pageText = &Label(box, "PageText", {300.0f, 100.0f}, {0.0f, -720.0f});
-  panel.rightArrow = &ImageButton(box, "RightArrow", {110.0f, 110.0f}, {260.0f, -720.0f}, "ArrowRight");
+  panel.leftArrow = &ImageButton(box, "LeftArrow", {110.0f, 110.0f}, {-260.0f, -730.0f}, "ArrowLeft");
+  panel.pageText = &Label(box, "PageText", {300.0f, 100.0f}, {0.0f, -730.0f});
+  panel.rightArrow = &ImageButton(box, "RightArrow", {110.0f, 110.0f}, {260.0f, -730.0f}, "ArrowRight");
   root.SetActive(false);
   return panel;
 }

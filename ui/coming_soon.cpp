@@ -2,12 +2,13 @@
 
 #include "app/shared/game_tools.h"
 #include "platform/core/game_object.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
 
 void ShowComingSoon(std::function<void()> onClosed) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kComingSoonTip), {}, std::move(onClosed));
+  ShowTranslatedTip(kComingSoonTip, std::move(onClosed));
 }
 
 void ShowPanelOrComingSoon(const ObjectHandle& panel) {

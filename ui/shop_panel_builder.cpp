@@ -17,7 +17,7 @@ GameObject& BuildShopPanel(GameObject& canvas) {
   ShopPanel& shop = root.AddComponent<ShopPanel>();
 
   LocalizedLabel(box, "Heading", "商店", {600.0f, 100.0f}, {0.0f, 540.0f}, kTitleFont);
-  shop.backButton = &ImageButton(box, "BackButton", {110.0f, 110.0f}, {400.0f, 540.0f}, "Close");
+  shop.backButton = &CornerCloseButton(box, 110.0f, "BackButton");
   Picture(Child(box, "CoinIcon", {60.0f, 60.0f}, {-380.0f, 540.0f}), "Coins").SetRaycastTarget(false);
   shop.coinText = &Label(box, "CoinText", {160.0f, 70.0f}, {-270.0f, 540.0f});
 

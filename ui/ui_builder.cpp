@@ -26,6 +26,8 @@ namespace {
 
 constexpr Vector2 kSwitchSize{150.0f, 80.0f};
 constexpr float kHandleSize = 64.0f;
+// Between a panel box's edges and its close button.
+constexpr float kCornerMargin = 30.0f;
 constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.72f};
 
 std::shared_ptr<const AnimatorController> PulseController() {
@@ -83,6 +85,12 @@ AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, 
   AnimatedButton& button = object.AddComponent<AnimatedButton>();
   button.SetTargetGraphic(&face);
   return button;
+}
+
+AnimatedButton& CornerCloseButton(GameObject& box, float size, std::string name) {
+  const Vector2 half = RectOf(box).sizeDelta() * 0.5f;
+  const float inset = kCornerMargin + size * 0.5f;
+  return ImageButton(box, std::move(name), {size, size}, {half.x - inset, half.y - inset}, "Close");
 }
 
 AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,

@@ -48,6 +48,10 @@ Text& LocalizedLabel(GameObject& parent, std::string name, const std::string& te
 // A button whose face is the sprite `sprite` (its name when empty); it
 // punches its scale and plays the click sound when pressed (AnimatedButton).
 AnimatedButton& ImageButton(GameObject& parent, std::string name, Vector2 size, Vector2 position, std::string sprite = {});
+// A panel's close button, `size` square with the "Close" face, in the
+// top-right corner of the panel box `box` and inside it, where every panel
+// keeps it.
+AnimatedButton& CornerCloseButton(GameObject& box, float size = 100.0f, std::string name = "CloseButton");
 // A button with face `sprite` and a child label "Label" showing `term`,
 // faded while the button cannot be pressed.
 AnimatedButton& TextButton(GameObject& parent, std::string name, const std::string& term, Vector2 size, Vector2 position,

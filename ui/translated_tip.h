@@ -1,0 +1,14 @@
+// The tip most panels show: a Chinese UI text looked up in the translation
+// table just before display, through the UI manager (nothing without one).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace leapgrid {
+
+// `onClosed` runs when the player closes the tip; `isPauseGame` pauses the
+// game under "Tip" while it is up.
+void ShowTranslatedTip(const std::string& term, std::function<void()> onClosed = {}, bool isPauseGame = false);
+
+}  // namespace leapgrid
