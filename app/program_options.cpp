@@ -34,9 +34,10 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
   app.add_option("--frames", options.frames, "Frames to run in test mode")->check(CLI::Range(1, 1000000));
   app.add_option("--input", options.inputScript,
                  "Test mode: a script of timed input, one \"FRAME tap|click|press|move|release X Y\", \"FRAME key NAME\",\n"
-                 "\"FRAME pad BUTTON\", \"FRAME text WORD\" (typed into the focused field) or \"FRAME wheel X Y LINES\"\n"
-                 "(the mouse wheel, LINES positive away from the player) a line; X and Y are fractions of the window\n"
-                 "from its top-left corner");
+                 "\"FRAME pad BUTTON\", \"FRAME text WORD\" (typed into the focused field), \"FRAME wheel X Y LINES\"\n"
+                 "(the mouse wheel, LINES positive away from the player) or \"FRAME clipboard WORD\" (WORD put on the\n"
+                 "clipboard, as another program would) a line; X and Y are fractions of the window from its top-left\n"
+                 "corner");
   app.add_option("--level", options.level, "Test mode: play this level string at once");
   try {
     app.parse(argc, argv);

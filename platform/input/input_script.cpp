@@ -43,7 +43,7 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
       {"tap", Kind::Tap},       {"click", Kind::Click},     {"press", Kind::Press},
       {"move", Kind::Move},     {"release", Kind::Release}, {"key", Kind::Key},
       {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp},   {"pad", Kind::Pad},
-      {"text", Kind::Text},     {"wheel", Kind::Wheel}};
+      {"text", Kind::Text},     {"wheel", Kind::Wheel},     {"clipboard", Kind::Clipboard}};
   std::vector<ScriptedInput> out;
   std::istringstream lines{std::string(text)};
   std::string line;
@@ -83,6 +83,9 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text, const std::st
       }
       case Kind::Text:
         if (!(words >> event.text)) throw InputScriptError(where + "text needs the word to type");
+        break;
+      case Kind::Clipboard:
+        if (!(words >> event.text)) throw InputScriptError(where + "clipboard needs the word it holds");
         break;
       default: {
         float x = -1.0f;

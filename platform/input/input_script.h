@@ -9,6 +9,7 @@
 //   60 pad a             a controller button goes down and up
 //   70 text me@home.org  the word is typed into the focused text field
 //   80 wheel 0.5 0.4 -3  the mouse wheel turns 3 lines towards the player there
+//   90 clipboard H4sI... another program puts the word on the clipboard
 //
 // Positions are fractions of the window, x from the left and y from the top,
 // so one script fits every window size. Key names: space, up, down, left,
@@ -34,12 +35,12 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct ScriptedInput {
-  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad, Text, Wheel };
+  enum class Kind { Tap, Click, Press, Move, Release, Key, KeyDown, KeyUp, Pad, Text, Wheel, Clipboard };
   int frame = 0;
   Kind kind = Kind::Tap;
   Vector2 at;  // fractions of the window, y from the top
   KeyCode key = KeyCode::None;
-  std::string text;  // what Text types (UTF-8, one word)
+  std::string text;  // what Text types or Clipboard holds (UTF-8, one word)
   float lines = 0.0f;  // what Wheel turns, positive away from the player
 };
 

@@ -20,9 +20,10 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
       "60 keydown w\n"
       "65 key PageDown\n"
       "70 text 名字@example.org\n"
-      "80 wheel 0.5 0.4 -3\n",
+      "80 wheel 0.5 0.4 -3\n"
+      "90 clipboard H4sIAAAA+/9=\n",
       "script");
-  ASSERT_EQ(script.size(), 8u);
+  ASSERT_EQ(script.size(), 9u);
   EXPECT_EQ(script[0].frame, 30);
   EXPECT_EQ(script[0].kind, Kind::Tap);
   EXPECT_EQ(script[0].at, Vector2(0.5f, 0.75f));
@@ -38,6 +39,8 @@ TEST(InputScriptTest, ReadsTimedTapsKeysAndButtons) {
   EXPECT_EQ(script[7].kind, Kind::Wheel);
   EXPECT_EQ(script[7].at, Vector2(0.5f, 0.4f));
   EXPECT_EQ(script[7].lines, -3.0f);
+  EXPECT_EQ(script[8].kind, Kind::Clipboard);
+  EXPECT_EQ(script[8].text, "H4sIAAAA+/9=");
 }
 
 TEST(InputScriptTest, AWrongLineIsNamed) {
@@ -51,6 +54,7 @@ TEST(InputScriptTest, AWrongLineIsNamed) {
       "10 key space extra", //
       "10 text",            // nothing to type
       "10 wheel 0.5 0.5",   // no lines to turn
+      "10 clipboard",       // nothing to hold
       "20 key a\n10 key b", // frames going back
   };
   for (const char* text : bad) {

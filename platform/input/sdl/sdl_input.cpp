@@ -375,6 +375,9 @@ void SdlInput::PushScripted(const ScriptedInput& input, unsigned windowId, int w
         at = end;
       }
       break;
+    case Kind::Clipboard:
+      SDL_SetClipboardText(input.text.c_str());
+      break;
   }
 }
 
