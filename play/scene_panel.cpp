@@ -60,7 +60,12 @@ void ScenePanel::Show() { gameObject().SetActive(true); }
 void ScenePanel::Hide() { gameObject().SetActive(false); }
 
 void ScenePanel::OnEnable() {
-  if (!GameDataManager::guide.recordFirstTip) {
+  RefreshPanel();
+  // The first-time hint says a replay can be watched: a level without one (an
+  // own level) leaves it for the first level that has one.
+  const Button* replay = tutorialButton.Get();
+  const bool replayOffered = replay && replay->gameObject().activeSelf() && replay->interactable();
+  if (!GameDataManager::guide.recordFirstTip && replayOffered) {
     if (UiManager* ui = UiManager::Instance) {
       ui->ShowTips(GameTools::GetTranslation("可以观看通关演示"), {}, [] {
         GameDataManager::guide.recordFirstTip = true;
@@ -68,7 +73,6 @@ void ScenePanel::OnEnable() {
       }, true);
     }
   }
-  RefreshPanel();
 }
 
 void ScenePanel::RefreshPanel() {

@@ -160,6 +160,13 @@ TEST_F(ScenePanelTest, SkipAfterItsAdUnlocksAndStartsTheNextLevel) {
 
 TEST_F(ScenePanelTest, TheReplayHintsShowUntilSeen) {
   GameDataManager::guide.recordFirstTip = false;
+  // An own level offers no replay, even once uploaded, so the hint about it waits.
+  GameDataManager::creatorLevelDataList.emplace_back().mapData = WithRecord(Level(WinGrid(), "77"));
+  Enter(LevelType::Creator, 0);
+  EXPECT_EQ(TipCount(), 0);
+  EXPECT_FALSE(GameDataManager::guide.recordFirstTip);
+  ui->scenePanel->Hide();
+
   Enter(LevelType::Default, 0);
   EXPECT_EQ(TopTipText(), "可以观看通关演示");
   EXPECT_TRUE(GameTools::IsPause());
