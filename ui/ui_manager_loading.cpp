@@ -1,4 +1,6 @@
 // UiManager: the loading transition and the end-of-level like prompt.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/shared/game_tools.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "play/backend_port.h"
 #include "play/game_control.h"
@@ -48,6 +51,25 @@ void PlayClip(const AudioClipPtr& clip) {
 int32_t CurrentLevelId() {
   const MapGenerator* generator = MapGenerator::Instance;
   return generator ? LevelIdOrZero(generator->mapData->levelId) : 0;
+}
+
+// Where along one axis something of `size` centred at `at` stays within
+// [min, max]; centred between them when it is bigger than the room.
+float KeptInside(float at, float size, float min, float max) {
+  const float low = min + size * 0.5f;
+  const float high = max - size * 0.5f;
+  return low > high ? (min + max) * 0.5f : std::clamp(at, low, high);
+}
+
+// Places a child of the cover, whose middle is `coverAt` on the canvas, so
+// that it lies whole on the canvas.
+void KeepOnCanvas(const ObjectHandle& child, Vector2 coverAt, const Rect& canvas) {
+  GameObject* object = child.Get();
+  RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  const Rect size = rect->rect();
+  rect->SetAnchoredPosition(Vector2(KeptInside(coverAt.x, size.width, canvas.xMin(), canvas.xMax()) - coverAt.x,
+                                    KeptInside(coverAt.y, size.height, canvas.yMin(), canvas.yMax()) - coverAt.y));
 }
 
 int32_t VoteOf(int32_t levelId) {
@@ -92,6 +114,13 @@ void UiManager::MoveCoverToPlayer() {
   const Canvas* canvas = canvasRoot.Get();
   const Vector3 origin = canvas ? canvas->transform().position() : Vector3();
   cover->transform().SetPosition(Vector3(origin.x + at.x, origin.y + at.y, 0.0f));
+  // The cover grows from the character, but what it carries (the loading
+  // picture, the like prompt) is never cut by the screen's edge.
+  const RectTransform* area = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+  if (!area) return;
+  const Vector3 coverAt = cover->transform().localPosition();
+  KeepOnCanvas(loadingText, Vector2(coverAt.x, coverAt.y), area->rect());
+  KeepOnCanvas(gameEndLike, Vector2(coverAt.x, coverAt.y), area->rect());
 }
 
 void UiManager::ShowLoadingPanel(Callback onCompleted, bool isShowGameEndLike) {

@@ -5,6 +5,7 @@
 
 #include "play/game_flow_fixture.h"
 #include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/backend_port.h"
@@ -339,6 +340,44 @@ TEST_F(UiManagerTest, CoverGrowsFromWhereTheCharacterIsOnScreen) {
   EXPECT_NEAR(cover.x, x, 0.5f);
   EXPECT_NEAR(cover.y, y, 0.5f);
   EXPECT_LT(viewport.x, 0.5f) << "the character starts on the left";
+}
+
+}  // namespace
+}  // namespace leapgrid::testing
+
+namespace leapgrid::testing {
+namespace {
+
+TEST_F(UiManagerTest, WhatTheCoverCarriesStaysWholeOnScreenBesideAnEdge) {
+  struct Case {
+    const char* where;
+    int startX;
+    int startCode;  // the birth point, turned to face away from the wall
+  };
+  for (const Case& c : {Case{"left", 1, 20}, Case{"right", 14, 22}}) {
+    SCOPED_TRACE(c.where);
+    TileGrid grid = WinGrid(8);
+    grid(1, 1) = -1;
+    grid(c.startX, 1) = c.startCode;
+    generator->findMapData = Level(grid, "7");
+    StartLevel(LevelType::Find);
+    ASSERT_NE(player(), nullptr);
+    ui->ShowLoadingPanel({}, true);
+    Grow();
+    ASSERT_TRUE(IsActive(ui->gameEndLike));
+    const auto screen = ui->canvasRoot->GetComponent<RectTransform>()->GetWorldCorners();
+    for (GameObject* carried : {ui->loadingText.Get(), ui->gameEndLike.Get()}) {
+      carried->SetActive(true);
+      const auto corners = carried->GetComponent<RectTransform>()->GetWorldCorners();
+      EXPECT_GE(corners[0].x, screen[0].x - 0.5f) << carried->name();
+      EXPECT_GE(corners[0].y, screen[0].y - 0.5f) << carried->name();
+      EXPECT_LE(corners[2].x, screen[2].x + 0.5f) << carried->name();
+      EXPECT_LE(corners[2].y, screen[2].y + 0.5f) << carried->name();
+    }
+    ui->CloseLoadingPanel();
+    control->OnLevelBackButtonClick();
+    Frame();
+  }
 }
 
 }  // namespace
