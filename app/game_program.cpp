@@ -194,16 +194,23 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
     int mainFrames = -1;  // frames the main scene has run; -1 before it exists
     logo.loadSceneAsync = [&](const std::string& name) {
       std::vector<MainSceneLoad::Step> steps;
-      const size_t count = sprites->sprites().size();
-      for (size_t i = 0; i < count; ++i) steps.push_back([&renderer] { renderer->textures().PreloadNext(); });
-      // Every clip is decoded while the logo shows, one a frame: the music's
-      // first play would otherwise hold a frame of the start screen for a
-      // tenth of a second.
+      // Every clip is decoded while the logo shows, on the audio backend's
+      // worker beside the pictures: the music's first play would otherwise
+      // hold a frame of the start screen for a tenth of a second, and a long
+      // clip read here would hold a frame of the logo as long.
+      std::vector<AudioClipPtr> clips;
       for (const std::string& clip : LoadWavClips(engine.resources(), ContentPath("audio"), "audio")) {
-        steps.push_back([&engine, sdlAudio, clip] {
-          if (AudioClipPtr found = FindAudioClip(engine.resources(), clip); found && sdlAudio) sdlAudio->Preload(*found);
+        clips.push_back(FindAudioClip(engine.resources(), clip));
+      }
+      if (sdlAudio) sdlAudio->PreloadInBackground(clips);
+      const size_t count = sprites->sprites().size();
+      for (size_t i = 0; i < count; ++i) {
+        steps.push_back([&renderer] {
+          renderer->textures().PreloadNext();
+          return true;
         });
       }
+      steps.push_back([sdlAudio] { return !sdlAudio || sdlAudio->BackgroundPreloadDone(); });
       load = std::make_shared<MainSceneLoad>(engine, std::move(steps), [&, name] {
         // The data folder is first touched here, after everything else loaded.
         if (!options.dataDir.empty()) SetPersistentDataPath(options.dataDir);

@@ -27,7 +27,7 @@ void MainSceneLoad::RunFrame() {
   const auto start = std::chrono::steady_clock::now();
   try {
     while (next_ < steps_.size()) {
-      steps_[next_]();
+      if (!steps_[next_]()) return;
       ++next_;
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
       if (spent.count() >= kFrameBudgetSeconds) return;

@@ -2,7 +2,8 @@
 // pictures, sounds, the font) run a few at a time in each frame's update, so
 // the logo keeps moving, then, once activation is allowed, the main scene is
 // built into a scene of its own that becomes the active one, and the logo's
-// scene is unloaded.
+// scene is unloaded. A step that waits on work done elsewhere (a worker
+// thread) returns false and is run again in the next frame.
 //
 // A step that throws stops the load: error() tells why and the program ends
 // with it before the main scene (and with it the save file) is touched.
@@ -20,7 +21,8 @@ namespace leapgrid {
 
 class MainSceneLoad final : public SceneLoadOperation {
  public:
-  using Step = std::function<void()>;
+  // True when the step is done.
+  using Step = std::function<bool()>;
   // Seconds of work a frame may take before the rest waits for the next one.
   static constexpr double kFrameBudgetSeconds = 0.008;
 

@@ -41,6 +41,7 @@ SdlAudioBackend::SdlAudioBackend(std::filesystem::path contentRoot) : contentRoo
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+  StopPreloads();
   Mix_HaltChannel(-1);
   for (auto& [id, voice] : voices_) Release(voice);
   Mix_CloseAudio();
@@ -77,29 +78,119 @@ const SdlAudioBackend::Samples* SdlAudioBackend::Load(const AudioClip& clip, int
     }
     return &samples_.emplace(std::move(key), std::move(pitched)).first->second;
   }
-  const std::filesystem::path file = contentRoot_ / clip.file;
+  if (!TakePreloaded(clip.file)) {
+    Decoded decoded = Decode(contentRoot_ / clip.file);
+    decoded.name = clip.name;
+    Adopt(clip.file, std::move(decoded));
+  }
+  it = samples_.find(key);
+  return it != samples_.end() ? &it->second : nullptr;
+}
+
+SdlAudioBackend::Decoded SdlAudioBackend::Decode(const std::filesystem::path& file) {
+  Decoded decoded;
   // The header is checked first: SDL_mixer loses memory on files it refuses.
   try {
     ReadWavInfo(file);
   } catch (const WavError& error) {
-    failed_[clip.file] = true;
-    log::Error("sound " + clip.name + ": " + error.what());
-    return nullptr;
+    decoded.error = error.what();
+    return decoded;
   }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
-    failed_[clip.file] = true;
-    log::Error("sound " + clip.name + ": " + file.string() + " cannot be read: " + Mix_GetError());
-    return nullptr;
+    decoded.error = file.string() + " cannot be read: " + Mix_GetError();
+    return decoded;
   }
-  Samples samples;
-  samples.data.resize(chunk->alen / sizeof(int16_t));
-  std::memcpy(samples.data.data(), chunk->abuf, samples.data.size() * sizeof(int16_t));
+  decoded.samples.data.resize(chunk->alen / sizeof(int16_t));
+  std::memcpy(decoded.samples.data.data(), chunk->abuf, decoded.samples.data.size() * sizeof(int16_t));
   Mix_FreeChunk(chunk);
-  return &samples_.emplace(std::move(key), std::move(samples)).first->second;
+  return decoded;
+}
+
+void SdlAudioBackend::Adopt(const std::string& file, Decoded decoded) {
+  if (decoded.error) {
+    failed_[file] = true;
+    log::Error("sound " + decoded.name + ": " + *decoded.error);
+    return;
+  }
+  samples_.emplace(std::make_pair(file, kPitchSteps), std::move(decoded.samples));
+}
+
+bool SdlAudioBackend::TakePreloaded(const std::string& file) {
+  std::unique_lock lock(preloadMutex_);
+  preloadChanged_.wait(lock, [&] { return preloading_ != file; });
+  if (auto done = preloaded_.find(file); done != preloaded_.end()) {
+    Decoded decoded = std::move(done->second);
+    preloaded_.erase(done);
+    lock.unlock();
+    Adopt(file, std::move(decoded));
+    return true;
+  }
+  // Not begun: the caller reads it now rather than after the clips before it.
+  std::erase_if(preloadQueue_, [&](const Pending& pending) { return pending.file == file; });
+  return false;
 }
 
 bool SdlAudioBackend::Preload(const AudioClip& clip) { return Load(clip, kPitchSteps) != nullptr; }
+
+void SdlAudioBackend::PreloadInBackground(const std::vector<AudioClipPtr>& clips) {
+  {
+    std::lock_guard lock(preloadMutex_);
+    for (const AudioClipPtr& clip : clips) {
+      if (!clip || clip->file.empty() || failed_.count(clip->file) != 0 ||
+          samples_.count(std::make_pair(clip->file, kPitchSteps)) != 0) {
+        continue;
+      }
+      preloadQueue_.push_back({clip->name, clip->file});
+    }
+  }
+  if (!preloadWorker_.joinable()) {
+    preloadWorker_ = std::thread(&SdlAudioBackend::RunPreloads, this);
+  } else {
+    preloadChanged_.notify_all();
+  }
+}
+
+bool SdlAudioBackend::BackgroundPreloadDone() {
+  std::map<std::string, Decoded> finished;
+  bool done = false;
+  {
+    std::lock_guard lock(preloadMutex_);
+    finished = std::exchange(preloaded_, {});
+    done = preloadQueue_.empty() && !preloading_;
+  }
+  // Taken here so that a damaged file is logged while the logo shows, not at its first play.
+  for (auto& [file, decoded] : finished) Adopt(file, std::move(decoded));
+  return done;
+}
+
+void SdlAudioBackend::RunPreloads() {
+  std::unique_lock lock(preloadMutex_);
+  while (true) {
+    preloadChanged_.wait(lock, [this] { return stopPreloads_ || !preloadQueue_.empty(); });
+    if (stopPreloads_) return;
+    const Pending next = std::move(preloadQueue_.front());
+    preloadQueue_.pop_front();
+    preloading_ = next.file;
+    lock.unlock();
+    Decoded decoded = Decode(contentRoot_ / next.file);
+    decoded.name = next.name;
+    lock.lock();
+    preloaded_[next.file] = std::move(decoded);
+    preloading_.reset();
+    preloadChanged_.notify_all();
+  }
+}
+
+void SdlAudioBackend::StopPreloads() {
+  if (!preloadWorker_.joinable()) return;
+  {
+    std::lock_guard lock(preloadMutex_);
+    stopPreloads_ = true;
+  }
+  preloadChanged_.notify_all();
+  preloadWorker_.join();
+}
 
 void SdlAudioBackend::Apply(int channel, const VoiceState& state) {
   const float volume = state.mute ? 0.0f : std::clamp(state.volume, 0.0f, 1.0f);

@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -91,6 +95,33 @@ TEST_F(SdlAudioBackendTest, AMissingOrDamagedFileIsLoggedAndStaysSilent) {
   EXPECT_TRUE(capture.Contains("Bad.wav"));
   EXPECT_FALSE(audio.Preload(*missing));
   EXPECT_TRUE(audio.Preload(*tone));
+}
+
+TEST_F(SdlAudioBackendTest, ClipsHandedToTheWorkerPlayWhetherOrNotItReachedThemAndADamagedOneIsLoggedOnce) {
+  std::ofstream(root.path() / "audio" / "Bad.wav") << "not a sound";
+  std::vector<AudioClipPtr> clips;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "Long" + std::to_string(i);
+    WriteTone(root.path() / "audio" / (name + ".wav"), 3.0f);
+    clips.push_back(MakeAudioClip(name, 3.0f, "audio/" + name + ".wav"));
+  }
+  const AudioClipPtr bad = MakeAudioClip("Bad", 1.0f, "audio/Bad.wav");
+  clips.push_back(bad);
+  log::ScopedCapture capture;
+  SdlAudioBackend audio(root.path());
+  audio.PreloadInBackground(clips);
+  // The first is likely being read, the last not begun: both play at once.
+  audio.StartVoice(1, *clips.front(), "source", VoiceState{}, false, 0.0);
+  audio.StartVoice(2, *clips[5], "source", VoiceState{}, false, 0.0);
+  EXPECT_EQ(audio.playingVoices(), 2);
+  while (!audio.BackgroundPreloadDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (VoiceId id = 3; id < 7; ++id) audio.StartVoice(id, *clips[static_cast<size_t>(id) - 2], "source", VoiceState{}, false, 0.0);
+  EXPECT_EQ(audio.playingVoices(), 6);
+  audio.StartVoice(7, *bad, "source", VoiceState{}, false, 0.0);
+  EXPECT_EQ(audio.playingVoices(), 6);
+  const auto badLines = std::count_if(capture.lines().begin(), capture.lines().end(),
+                                      [](const log::ScopedCapture::Line& line) { return line.text.find("Bad.wav") != std::string::npos; });
+  EXPECT_EQ(badLines, 1);
 }
 
 }  // namespace
