@@ -10,6 +10,7 @@
 #include "data/game_data_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
 #include "ui/ui_manager.h"
@@ -35,15 +36,9 @@ void AddLevelToFavoritePanel::FirstShow() {
     GameObject* o = self.Get();
     return o ? o->GetComponent<AddLevelToFavoritePanel>() : nullptr;
   };
-  if (Button* choose = chooseConfirmButton.Get()) choose->onClick.Add([panel] {
-    if (auto* p = panel()) p->OnChooseConfirmButtonClick();
-  });
-  if (Button* add = addNewConfirmButton.Get()) add->onClick.Add([panel] {
-    if (auto* p = panel()) p->OnAddNewConfirmButtonClick();
-  });
-  if (Button* close = closeButton.Get()) close->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->SetActive(false);
-  });
+  BindClick(chooseConfirmButton, *this, &AddLevelToFavoritePanel::OnChooseConfirmButtonClick);
+  BindClick(addNewConfirmButton, *this, &AddLevelToFavoritePanel::OnAddNewConfirmButtonClick);
+  BindClick(closeButton, *this, [](AddLevelToFavoritePanel& p) { p.gameObject().SetActive(false); });
   if (Dropdown* list = dropDown.Get()) {
     list->onValueChanged.Add([panel](int value) {
       if (auto* p = panel()) p->selectedIndex = value;

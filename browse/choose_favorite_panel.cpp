@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -63,15 +64,13 @@ std::vector<int32_t> ChooseFavoritePanel::ImportIds(const std::string& text) {
 void ChooseFavoritePanel::Show() { gameObject().SetActive(true); }
 
 void ChooseFavoritePanel::WireOwnButtons() {
-  Wire<ChooseFavoritePanel>(favoriteDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteDeleteButtonClick(); });
-  Wire<ChooseFavoritePanel>(favoriteLevelDeleteButton, [](ChooseFavoritePanel& p) { p.OnFavoriteLevelDeleteButtonClick(); });
-  Wire<ChooseFavoritePanel>(favoriteRenameConfirmButton,
-                            [](ChooseFavoritePanel& p) { p.OnFavoriteRenameConfirmButtonClick(); });
-  Wire<ChooseFavoritePanel>(favoriteAddLevelConfirmButton,
-                            [](ChooseFavoritePanel& p) { p.OnFavoriteAddLevelConfirmButtonClick(); });
-  Wire<ChooseFavoritePanel>(copyButton, [](ChooseFavoritePanel& p) { p.OnCopyButtonClick(); });
-  Wire<ChooseFavoritePanel>(pasteButton, [](ChooseFavoritePanel& p) { p.OnPasteButtonClick(); });
-  Wire<ChooseFavoritePanel>(creatNewFavoriteButton, [](ChooseFavoritePanel& p) { p.OnCreatNewFavoriteButtonClick(); });
+  BindClick(favoriteDeleteButton, *this, &ChooseFavoritePanel::OnFavoriteDeleteButtonClick);
+  BindClick(favoriteLevelDeleteButton, *this, &ChooseFavoritePanel::OnFavoriteLevelDeleteButtonClick);
+  BindClick(favoriteRenameConfirmButton, *this, &ChooseFavoritePanel::OnFavoriteRenameConfirmButtonClick);
+  BindClick(favoriteAddLevelConfirmButton, *this, &ChooseFavoritePanel::OnFavoriteAddLevelConfirmButtonClick);
+  BindClick(copyButton, *this, &ChooseFavoritePanel::OnCopyButtonClick);
+  BindClick(pasteButton, *this, &ChooseFavoritePanel::OnPasteButtonClick);
+  BindClick(creatNewFavoriteButton, *this, &ChooseFavoritePanel::OnCreatNewFavoriteButtonClick);
 }
 
 void ChooseFavoritePanel::OnEnable() {

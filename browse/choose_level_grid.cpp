@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -48,15 +49,6 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-template <class Handler>
-void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
-  if (Button* button = handle.Get()) {
-    button->onClick.Add([self, handler] {
-      if (self.Get()) handler();
-    });
-  }
-}
-
 // An own level's title as the list shows it.
 std::string ShownTitle(const std::string& title) {
   if (title.empty()) return "------";
@@ -81,7 +73,6 @@ void ChooseLevelPanel::BuildGrids() {
       {creatorlevelItemRoot, creatorLevelItemUiPrefab, creatorLevelcol, creatorLevelrow, creatorItemButtonList, false},
       {rankItemUiRoot, rankLevelItemUiPrefab, rankLevelcol, rankLevelrow, rankItemButtonList, true},
   };
-  ObjectHandle self = gameObject().handle();
   for (Grid& grid : grids) {
     Transform* root = grid.root.Get();
     if (!root) continue;
@@ -96,9 +87,7 @@ void ChooseLevelPanel::BuildGrids() {
         const int32_t index = j + i * grid.cols;
         object->SetName(fmt::format("Item_{}", index));
         grid.items.push_back(button);
-        button->onClick.Add([this, self, index] {
-          if (self.Get()) OnItemUiClick(index);
-        });
+        BindClick(button, *this, [index](ChooseLevelPanel& p) { p.OnItemUiClick(index); });
       }
     }
     // The items take their places now; the two switched-off layouts keep them
@@ -112,16 +101,15 @@ void ChooseLevelPanel::BuildGrids() {
 }
 
 void ChooseLevelPanel::WireButtons() {
-  ObjectHandle self = gameObject().handle();
-  Wire(leftArrow, self, [this] { OnLeftArrowClick(); });
-  Wire(rightArrow, self, [this] { OnRightArrowClick(); });
-  Wire(confirmButton, self, [this] { OnEnterButtonClick(); });
-  Wire(backButton, self, [this] { OnBackButtonClick(); });
-  Wire(creatorNewButton, self, [this] { OnCreatorNewButtonClick(); });
-  Wire(editButton, self, [this] { OnEditButtonClick(); });
-  Wire(deleteButton, self, [this] { OnDeleteLevelButtonClick(); });
-  Wire(changeLevelTitleButton, self, [this] { OnChangeLevelTitleButtonClick(); });
-  Wire(changeLevelTitlePanelButton, self, [this] { OnChangeLevelTitlePanelButtonClick(); });
+  BindClick(leftArrow, *this, &ChooseLevelPanel::OnLeftArrowClick);
+  BindClick(rightArrow, *this, &ChooseLevelPanel::OnRightArrowClick);
+  BindClick(confirmButton, *this, &ChooseLevelPanel::OnEnterButtonClick);
+  BindClick(backButton, *this, &ChooseLevelPanel::OnBackButtonClick);
+  BindClick(creatorNewButton, *this, &ChooseLevelPanel::OnCreatorNewButtonClick);
+  BindClick(editButton, *this, &ChooseLevelPanel::OnEditButtonClick);
+  BindClick(deleteButton, *this, &ChooseLevelPanel::OnDeleteLevelButtonClick);
+  BindClick(changeLevelTitleButton, *this, &ChooseLevelPanel::OnChangeLevelTitleButtonClick);
+  BindClick(changeLevelTitlePanelButton, *this, &ChooseLevelPanel::OnChangeLevelTitlePanelButtonClick);
   WireServerButtons();
 }
 

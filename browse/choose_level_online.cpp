@@ -18,6 +18,7 @@
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "play/game_control.h"
 #include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
@@ -53,24 +54,18 @@ std::string UploadErrorTip(const std::string& payload) {
 }  // namespace
 
 void ChooseLevelPanel::WireServerButtons() {
-  ObjectHandle self = gameObject().handle();
-  const auto on = [self](const Handle<Button>& button, std::function<void(ChooseLevelPanel&)> action) {
-    if (Button* b = button.Get()) b->onClick.Add([self, action] {
-      if (ChooseLevelPanel* panel = Again(self)) action(*panel);
-    });
-  };
-  on(refreshRandomLevelButton, [](ChooseLevelPanel& p) {
+  BindClick(refreshRandomLevelButton, *this, [](ChooseLevelPanel& p) {
     if (p.CurrentLevelType() != LevelType::Find) p.OnRefreshRandomLevelButtonClick(true);
   });
-  on(refreshRankButton, [](ChooseLevelPanel& p) { p.OnRefreshRankButtonClick(true); });
-  on(likeButton, [](ChooseLevelPanel& p) { p.OnLikeButtonClick(); });
-  on(dislikeButton, [](ChooseLevelPanel& p) { p.OnDisLikeButtonClick(); });
-  on(uploadButton, [](ChooseLevelPanel& p) { p.OnUploadButtonClick(); });
+  BindClick(refreshRankButton, *this, [](ChooseLevelPanel& p) { p.OnRefreshRankButtonClick(true); });
+  BindClick(likeButton, *this, &ChooseLevelPanel::OnLikeButtonClick);
+  BindClick(dislikeButton, *this, &ChooseLevelPanel::OnDisLikeButtonClick);
+  BindClick(uploadButton, *this, &ChooseLevelPanel::OnUploadButtonClick);
   for (const Handle<Button>* comment : {&commentButton, &creatorCommentButton, &rankCommentButton}) {
-    on(*comment, [](ChooseLevelPanel& p) { p.OnCommentButtonClick(); });
+    BindClick(*comment, *this, &ChooseLevelPanel::OnCommentButtonClick);
   }
-  on(findButton, [](ChooseLevelPanel& p) { p.OnFindButtonClick(); });
-  on(rankButton, [](ChooseLevelPanel& p) { p.OnRankButtonClick(); });
+  BindClick(findButton, *this, &ChooseLevelPanel::OnFindButtonClick);
+  BindClick(rankButton, *this, &ChooseLevelPanel::OnRankButtonClick);
 }
 
 void ChooseLevelPanel::FetchServerListIfEmpty() {

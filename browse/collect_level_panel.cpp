@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/input_field.h"
 #include "ui/ui_manager.h"
 
@@ -20,13 +21,8 @@ CollectLevelPanel::CollectLevelPanel() = default;
 CollectLevelPanel::~CollectLevelPanel() = default;
 
 void CollectLevelPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  if (Button* send = sendButton.Get()) send->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->GetComponent<CollectLevelPanel>()->OnSendButtonClick();
-  });
-  if (Button* close = closeButton.Get()) close->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->SetActive(false);
-  });
+  BindClick(sendButton, *this, &CollectLevelPanel::OnSendButtonClick);
+  BindClick(closeButton, *this, [](CollectLevelPanel& p) { p.gameObject().SetActive(false); });
 }
 
 void CollectLevelPanel::Update() {

@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
@@ -37,9 +38,9 @@ void CollectionPanel::Show() { gameObject().SetActive(true); }
 bool CollectionPanel::IsActive() const { return gameObject().activeInHierarchy(); }
 
 void CollectionPanel::WireOwnButtons() {
-  Wire<CollectionPanel>(likeButton, [](CollectionPanel& p) { p.OnLikeButtonClick(); });
-  Wire<CollectionPanel>(dislikeButton, [](CollectionPanel& p) { p.OnDisLikeButtonClick(); });
-  Wire<CollectionPanel>(recommendButton, [](CollectionPanel& p) {
+  BindClick(likeButton, *this, &CollectionPanel::OnLikeButtonClick);
+  BindClick(dislikeButton, *this, &CollectionPanel::OnDisLikeButtonClick);
+  BindClick(recommendButton, *this, [](CollectionPanel& p) {
     if (GameObject* dialog = p.collectLevelPanel.Get()) dialog->SetActive(true);
   });
 }

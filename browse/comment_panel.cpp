@@ -13,6 +13,7 @@
 #include "platform/base/utf8.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -70,17 +71,9 @@ void CommentPanel::Follow(const std::string& id) {
 }
 
 void CommentPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  auto panel = [self]() { return self.Get() ? self.Get()->GetComponent<CommentPanel>() : nullptr; };
-  if (Button* post = addCommentButton.Get()) post->onClick.Add([panel] {
-    if (CommentPanel* p = panel()) p->OnSetCommentButtonClick();
-  });
-  if (Button* reload = refreshButton.Get()) reload->onClick.Add([panel] {
-    if (CommentPanel* p = panel()) p->GetComments(true);
-  });
-  if (Button* close = closeButton.Get()) close->onClick.Add([panel] {
-    if (CommentPanel* p = panel()) p->Hide();
-  });
+  BindClick(addCommentButton, *this, &CommentPanel::OnSetCommentButtonClick);
+  BindClick(refreshButton, *this, [](CommentPanel& p) { p.GetComments(true); });
+  BindClick(closeButton, *this, &CommentPanel::Hide);
 }
 
 void CommentPanel::OnEnable() {

@@ -8,6 +8,7 @@
 #include "level/map_data.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/input_field.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
@@ -28,13 +29,8 @@ ChooseLevelPanel* Browser(const ObjectHandle& dialog) {
 }  // namespace
 
 void FindLevelPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  if (Button* find = findButton.Get()) find->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->GetComponent<FindLevelPanel>()->OnFindButtonClick();
-  });
-  if (Button* back = backButton.Get()) back->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->GetComponent<FindLevelPanel>()->OnBackButtonClick();
-  });
+  BindClick(findButton, *this, &FindLevelPanel::OnFindButtonClick);
+  BindClick(backButton, *this, &FindLevelPanel::OnBackButtonClick);
 }
 
 void FindLevelPanel::OnFindButtonClick() {

@@ -1,6 +1,7 @@
 #include "browse/list_detail_panel.h"
 
 #include "browse/panel_paging.h"
+#include "platform/ui/click_binding.h"
 
 namespace leapgrid {
 
@@ -9,18 +10,18 @@ using namespace panel_paging;
 void ListDetailPanel::Start() {
   GroupView groups = Groups();
   for (size_t i = 0; i < groups.buttons.size(); ++i) {
-    Wire<ListDetailPanel>(groups.buttons[i], [i](ListDetailPanel& p) { p.OnGroupButtonClick(static_cast<int32_t>(i)); });
+    BindClick(groups.buttons[i], *this, [i](ListDetailPanel& p) { p.OnGroupButtonClick(static_cast<int32_t>(i)); });
   }
   for (size_t i = 0; i < levelButtons.size(); ++i) {
-    Wire<ListDetailPanel>(levelButtons[i], [i](ListDetailPanel& p) { p.OnLevelButtonClick(static_cast<int32_t>(i)); });
+    BindClick(levelButtons[i], *this, [i](ListDetailPanel& p) { p.OnLevelButtonClick(static_cast<int32_t>(i)); });
   }
-  Wire<ListDetailPanel>(groups.enterButton, [](ListDetailPanel& p) { p.OnGroupEnterButtonClick(); });
-  Wire<ListDetailPanel>(levelEnterButton, [](ListDetailPanel& p) { p.OnLevelEnterButtonClick(); });
-  Wire<ListDetailPanel>(groups.leftArrow, [](ListDetailPanel& p) { p.OnGroupArrow(-1); });
-  Wire<ListDetailPanel>(groups.rightArrow, [](ListDetailPanel& p) { p.OnGroupArrow(1); });
-  Wire<ListDetailPanel>(levelLeftArrow, [](ListDetailPanel& p) { p.OnLevelArrow(-1); });
-  Wire<ListDetailPanel>(levelRightArrow, [](ListDetailPanel& p) { p.OnLevelArrow(1); });
-  Wire<ListDetailPanel>(backButton, [](ListDetailPanel& p) { p.OnBackButtonClick(); });
+  BindClick(groups.enterButton, *this, &ListDetailPanel::OnGroupEnterButtonClick);
+  BindClick(levelEnterButton, *this, &ListDetailPanel::OnLevelEnterButtonClick);
+  BindClick(groups.leftArrow, *this, [](ListDetailPanel& p) { p.OnGroupArrow(-1); });
+  BindClick(groups.rightArrow, *this, [](ListDetailPanel& p) { p.OnGroupArrow(1); });
+  BindClick(levelLeftArrow, *this, [](ListDetailPanel& p) { p.OnLevelArrow(-1); });
+  BindClick(levelRightArrow, *this, [](ListDetailPanel& p) { p.OnLevelArrow(1); });
+  BindClick(backButton, *this, &ListDetailPanel::OnBackButtonClick);
   WireOwnButtons();
 }
 

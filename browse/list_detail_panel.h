@@ -93,15 +93,6 @@ class ListDetailPanel : public Component {
     GameObject* object = self.Get();
     return object ? object->GetComponent<Panel>() : nullptr;
   }
-  // Binds a click of `button` to `action` on this panel, for as long as the panel exists.
-  template <class Panel>
-  void Wire(const Handle<Button>& button, std::function<void(Panel&)> action) {
-    Button* b = button.Get();
-    if (!b) return;
-    b->onClick.Add([self = gameObject().handle(), action = std::move(action)] {
-      if (Panel* panel = Again<Panel>(self)) action(*panel);
-    });
-  }
 };
 
 }  // namespace leapgrid

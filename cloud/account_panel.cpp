@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "server/server_request.h"
@@ -103,25 +104,19 @@ void AccountPanel::Hide() {
 }
 
 void AccountPanel::BindButtons() {
-  ObjectHandle self = gameObject().handle();
-  const auto bind = [self](const Handle<Button>& handle, void (AccountPanel::*action)()) {
-    if (Button* button = handle.Get()) {
-      button->onClick.Add(OnPanel(self, [action](AccountPanel& panel) { (panel.*action)(); }));
-    }
-  };
-  bind(changeNameButton, &AccountPanel::OnChangeNameClick);
-  bind(copyButton, &AccountPanel::OnCopyClick);
-  bind(setPasswordButton, &AccountPanel::ShowSetPasswordPanel);
-  bind(reloginButton, &AccountPanel::ShowReloginPanel);
-  bind(changePasswordButton, &AccountPanel::OnChangePasswordClick);
-  bind(setPasswordConfirmButton, &AccountPanel::OnSetPasswordConfirmClick);
-  bind(reloginConfirmButton, &AccountPanel::OnReloginConfirmClick);
-  bind(tipsButton, &AccountPanel::ShowLoginTips);
-  bind(changeNamePanelButton, &AccountPanel::ShowChangeNamePanel);
-  bind(changeNameBackButton, &AccountPanel::ShowDefaultPanel);
-  bind(setPasswordBackButton, &AccountPanel::ShowDefaultPanel);
-  bind(reloginBackButton, &AccountPanel::ShowDefaultPanel);
-  bind(closeButton, &AccountPanel::Hide);
+  BindClick(changeNameButton, *this, &AccountPanel::OnChangeNameClick);
+  BindClick(copyButton, *this, &AccountPanel::OnCopyClick);
+  BindClick(setPasswordButton, *this, &AccountPanel::ShowSetPasswordPanel);
+  BindClick(reloginButton, *this, &AccountPanel::ShowReloginPanel);
+  BindClick(changePasswordButton, *this, &AccountPanel::OnChangePasswordClick);
+  BindClick(setPasswordConfirmButton, *this, &AccountPanel::OnSetPasswordConfirmClick);
+  BindClick(reloginConfirmButton, *this, &AccountPanel::OnReloginConfirmClick);
+  BindClick(tipsButton, *this, &AccountPanel::ShowLoginTips);
+  BindClick(changeNamePanelButton, *this, &AccountPanel::ShowChangeNamePanel);
+  BindClick(changeNameBackButton, *this, &AccountPanel::ShowDefaultPanel);
+  BindClick(setPasswordBackButton, *this, &AccountPanel::ShowDefaultPanel);
+  BindClick(reloginBackButton, *this, &AccountPanel::ShowDefaultPanel);
+  BindClick(closeButton, *this, &AccountPanel::Hide);
   // A name never holds a space: it vanishes as it is typed.
   if (InputField* input = playerNameInput.Get()) {
     Handle<InputField> field = playerNameInput;

@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "server/server_request.h"
@@ -66,19 +67,11 @@ bool Read(const std::string& json, T& out) {
 }  // namespace
 
 void LeaderboardPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  const auto wire = [self](Handle<Button>& button, void (LeaderboardPanel::*action)()) {
-    if (Button* b = button.Get()) b->onClick.Add([self, action] {
-      if (GameObject* o = self.Get()) (o->GetComponent<LeaderboardPanel>()->*action)();
-    });
-  };
-  wire(leftArrow, &LeaderboardPanel::OnLeftArrowClick);
-  wire(rightArrow, &LeaderboardPanel::OnRightArrowClick);
-  wire(leftTypeArrow, &LeaderboardPanel::OnLeftTypeArrowClick);
-  wire(rightTypeArrow, &LeaderboardPanel::OnRightTypeArrowClick);
-  if (Button* close = closeButton.Get()) close->onClick.Add([self] {
-    if (GameObject* o = self.Get()) o->SetActive(false);
-  });
+  BindClick(leftArrow, *this, &LeaderboardPanel::OnLeftArrowClick);
+  BindClick(rightArrow, *this, &LeaderboardPanel::OnRightArrowClick);
+  BindClick(leftTypeArrow, *this, &LeaderboardPanel::OnLeftTypeArrowClick);
+  BindClick(rightTypeArrow, *this, &LeaderboardPanel::OnRightTypeArrowClick);
+  BindClick(closeButton, *this, [](LeaderboardPanel& p) { p.gameObject().SetActive(false); });
 }
 
 void LeaderboardPanel::OnEnable() {

@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "play/game_control.h"
 #include "play/panel_ports.h"
@@ -22,15 +23,6 @@
 namespace leapgrid {
 
 namespace {
-
-template <class Handler>
-void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
-  if (Button* button = handle.Get()) {
-    button->onClick.Add([self, handler] {
-      if (self.Get()) handler();
-    });
-  }
-}
 
 void SetChildActive(Button* button, const char* child, bool active) {
   if (!button) return;
@@ -95,7 +87,6 @@ void CreatMapPanel::Init() {
   eraser.paintSprite = kEraserSprite;
   items.push_back(eraser);
 
-  ObjectHandle self = gameObject().handle();
   for (const TileItem& item : items) {
     if (item.tileType != TileType::None) tileItemDic[item.tileType] = item;
     if (!item.isPaintItem) continue;
@@ -111,15 +102,11 @@ void CreatMapPanel::Init() {
     paintItemButtonList.push_back(button);
     buttonTypes.push_back(item.tileType);
     buttonTileDataList.emplace_back(item.tileType, 0);
-    button->onClick.Add([this, self, index] {
-      if (self.Get()) OnItemUiClick(index);
-    });
+    BindClick(button, *this, [index](CreatMapPanel& p) { p.OnItemUiClick(index); });
     if (Transform* lock = button->transform().Find("Lock")) {
       if (auto* lockButton = lock->gameObject().GetComponent<Button>()) {
         const TileType kind = item.tileType;
-        lockButton->onClick.Add([this, self, kind] {
-          if (self.Get()) OnLock(kind);
-        });
+        BindClick(lockButton, *this, [kind](CreatMapPanel& p) { p.OnLock(kind); });
       }
       lock->gameObject().SetActive(false);
     }
@@ -128,16 +115,15 @@ void CreatMapPanel::Init() {
 }
 
 void CreatMapPanel::WireButtons() {
-  ObjectHandle self = gameObject().handle();
-  Wire(saveButton, self, [this] { OnSaveButtonClick(); });
-  Wire(backButton, self, [this] { OnBackButtonClick(); });
-  Wire(rotateButton, self, [this] { OnRotateButtonClick(); });
-  Wire(copyButton, self, [this] { OnCopyButtonClick(); });
-  Wire(pasteButton, self, [this] { OnPasteButtonClick(); });
-  Wire(gridButton, self, [this] { OnGridButtonClick(); });
-  Wire(undoButton, self, [this] { OnUndoButtonClick(); });
-  Wire(redoButton, self, [this] { OnRedoButtonClick(); });
-  Wire(playButton, self, [this] { OnPlayButtonClick(); });
+  BindClick(saveButton, *this, &CreatMapPanel::OnSaveButtonClick);
+  BindClick(backButton, *this, &CreatMapPanel::OnBackButtonClick);
+  BindClick(rotateButton, *this, &CreatMapPanel::OnRotateButtonClick);
+  BindClick(copyButton, *this, &CreatMapPanel::OnCopyButtonClick);
+  BindClick(pasteButton, *this, &CreatMapPanel::OnPasteButtonClick);
+  BindClick(gridButton, *this, &CreatMapPanel::OnGridButtonClick);
+  BindClick(undoButton, *this, &CreatMapPanel::OnUndoButtonClick);
+  BindClick(redoButton, *this, &CreatMapPanel::OnRedoButtonClick);
+  BindClick(playButton, *this, &CreatMapPanel::OnPlayButtonClick);
 }
 
 void CreatMapPanel::OnEnable() {

@@ -8,6 +8,7 @@
 #include "data/game_data_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/level_name.h"
@@ -38,19 +39,11 @@ bool Contains(const std::vector<int32_t>& ids, int32_t id) {
 }  // namespace
 
 void ScenePanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  auto wire = [self](const Handle<Button>& button, auto handler) {
-    if (Button* b = button.Get()) {
-      b->onClick.Add([self, handler] {
-        if (GameObject* o = self.Get()) handler(*o->GetComponent<ScenePanel>());
-      });
-    }
-  };
-  wire(skipButton, [](ScenePanel& panel) { panel.OnSkipButtonClick(); });
-  wire(tutorialButton, [](ScenePanel& panel) { panel.OnTutorialButtonClick(); });
-  wire(faveriteButton, [](ScenePanel& panel) { panel.OnFaveriteButtonClick(); });
-  wire(commentButton, [](ScenePanel& panel) { panel.OnCommentButtonClick(); });
-  wire(tutorialBackButton, [](ScenePanel&) {
+  BindClick(skipButton, *this, &ScenePanel::OnSkipButtonClick);
+  BindClick(tutorialButton, *this, &ScenePanel::OnTutorialButtonClick);
+  BindClick(faveriteButton, *this, &ScenePanel::OnFaveriteButtonClick);
+  BindClick(commentButton, *this, &ScenePanel::OnCommentButtonClick);
+  BindClick(tutorialBackButton, *this, [](ScenePanel&) {
     if (GameControl* control = GameControl::Instance) control->OnTutorialBackButtonClick();
   });
 }

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
@@ -43,24 +44,12 @@ void ShopPanel::Start() {
   const bool paging = shopItems.size() > 1;
   Show(leftArrow, paging);
   Show(rightArrow, paging);
-  ObjectHandle self = gameObject().handle();
-  auto wire = [self](const Handle<Button>& handle, void (ShopPanel::*action)()) {
-    if (Button* button = handle.Get()) {
-      button->onClick.Add([self, action] {
-        if (GameObject* o = self.Get()) (o->GetComponent<ShopPanel>()->*action)();
-      });
-    }
-  };
-  wire(leftArrow, &ShopPanel::OnLeftArrowClick);
-  wire(rightArrow, &ShopPanel::OnRightArrowClick);
-  wire(buyButton, &ShopPanel::OnBuyButtonClick);
-  wire(adsButton, &ShopPanel::OnAdsBuyButtonClick);
-  wire(useButton, &ShopPanel::OnUseButtonClick);
-  if (Button* back = backButton.Get()) {
-    back->onClick.Add([self] {
-      if (GameObject* o = self.Get()) o->SetActive(false);
-    });
-  }
+  BindClick(leftArrow, *this, &ShopPanel::OnLeftArrowClick);
+  BindClick(rightArrow, *this, &ShopPanel::OnRightArrowClick);
+  BindClick(buyButton, *this, &ShopPanel::OnBuyButtonClick);
+  BindClick(adsButton, *this, &ShopPanel::OnAdsBuyButtonClick);
+  BindClick(useButton, *this, &ShopPanel::OnUseButtonClick);
+  BindClick(backButton, *this, [](ShopPanel& p) { p.gameObject().SetActive(false); });
   hasStart = true;
 }
 

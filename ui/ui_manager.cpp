@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/localization_table.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "play/backend_port.h"
@@ -22,15 +23,6 @@ namespace {
 
 void SetActive(const ObjectHandle& object, bool active) {
   if (GameObject* o = object.Get()) o->SetActive(active);
-}
-
-template <class Handler>
-void Wire(const Handle<Button>& handle, ObjectHandle self, Handler handler) {
-  if (Button* button = handle.Get()) {
-    button->onClick.Add([self, handler] {
-      if (self.Get()) handler();
-    });
-  }
 }
 
 }  // namespace
@@ -50,15 +42,14 @@ void UiManager::InstallLoadErrorTip() {
 
 void UiManager::Start() {
   CreateTweens();
-  ObjectHandle self = gameObject().handle();
-  Wire(defaultLevelButton, self, [this] { OnDefaultLevelButtonClick(); });
-  Wire(netLevelButton, self, [this] { OnNetLevelButtonClick(); });
-  Wire(creatorLevelButton, self, [this] { OnCreatorLevelButtonClick(); });
-  Wire(collectionButton, self, [this] { OnCollectionButtonClick(); });
-  Wire(gameEndLikeButton, self, [this] { OnGameEndLikeClick(); });
-  Wire(gameEndDisLikeButton, self, [this] { OnGameEndDisLikeClick(); });
-  Wire(gameEndLikeSkipButton, self, [this] { OnGameEndLikeSkipClick(); });
-  Wire(accountPanelButton, self, [this] { OnAccountPanelButtonClick(); });
+  BindClick(defaultLevelButton, *this, &UiManager::OnDefaultLevelButtonClick);
+  BindClick(netLevelButton, *this, &UiManager::OnNetLevelButtonClick);
+  BindClick(creatorLevelButton, *this, &UiManager::OnCreatorLevelButtonClick);
+  BindClick(collectionButton, *this, &UiManager::OnCollectionButtonClick);
+  BindClick(gameEndLikeButton, *this, &UiManager::OnGameEndLikeClick);
+  BindClick(gameEndDisLikeButton, *this, &UiManager::OnGameEndDisLikeClick);
+  BindClick(gameEndLikeSkipButton, *this, &UiManager::OnGameEndLikeSkipClick);
+  BindClick(accountPanelButton, *this, &UiManager::OnAccountPanelButtonClick);
 }
 
 void UiManager::SetLevelNameText(const std::string& levelName) {
