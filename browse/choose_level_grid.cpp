@@ -19,7 +19,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
-#include "play/level_name.h"
 #include "play/sim/map_generator.h"
 #include "ui/ui_manager.h"
 

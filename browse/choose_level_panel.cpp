@@ -12,7 +12,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
-#include "play/level_name.h"
 #include "play/sim/map_generator.h"
 #include "play/panel_ports.h"
 #include "ui/ui_manager.h"

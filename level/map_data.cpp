@@ -12,9 +12,14 @@ std::string MapData::MapTildDatasToStr() const { return WriteGridText(mapTileDat
 
 void MapData::MapTildDatasFromStr(std::string_view text) { mapTileDatas = ReadGridText(text); }
 
+std::optional<int32_t> ParseLevelId(const std::optional<std::string>& levelId) {
+  if (!levelId) return std::nullopt;
+  return ParseInt32(*levelId);
+}
+
 NetLevelData MapData::MapDataToNetLevelData() const {
   NetLevelData net;
-  net.Id = levelId ? ParseInt32(*levelId).value_or(0) : 0;
+  net.Id = LevelIdOrZero(levelId);
   net.Title = title;
   net.LevelStr = CompressString::GetStringByDataset(MapTildDatasToStr());
   net.LikeCount = likeCount;

@@ -58,6 +58,12 @@ class MapData {
   void NetLevelDataToMapData(const NetLevelData& net);
 };
 
+// A level id read the strict way: optional sign and surrounding blanks
+// allowed, nothing else; empty for a missing or non-numeric id.
+std::optional<int32_t> ParseLevelId(const std::optional<std::string>& levelId);
+// The lenient form used where a missing id counts as 0.
+inline int32_t LevelIdOrZero(const std::optional<std::string>& levelId) { return ParseLevelId(levelId).value_or(0); }
+
 // JSON by field name. A mapRecord read from JSON is a new object; a null one
 // keeps the record the target had.
 LEAPGRID_JSON_FIELDS(MapData, "a level record", mapTileDatas, likeCount, dislikeCount, totalLike, creator, creatorId,

@@ -98,6 +98,15 @@ TEST(MapDataTest, LevelIdThatIsNoNumberGivesIdZero) {
   }
 }
 
+TEST(MapDataTest, LevelIdsAreReadStrictly) {
+  EXPECT_EQ(ParseLevelId(std::string("42")), 42);
+  EXPECT_EQ(ParseLevelId(std::string(" -7 ")), -7);
+  EXPECT_EQ(ParseLevelId(std::string("4x")), std::nullopt);
+  EXPECT_EQ(ParseLevelId(std::string("")), std::nullopt);
+  EXPECT_EQ(ParseLevelId(std::nullopt), std::nullopt);
+  EXPECT_EQ(LevelIdOrZero(std::string("99999999999")), 0);
+}
+
 TEST(MapDataTest, TakesTheServerShapeBackKeepingTheRecordObject) {
   const NetLevelData net = FilledLevel().MapDataToNetLevelData();
   MapData level;

@@ -36,6 +36,7 @@
 #include "platform/core/transform.h"
 #include "play/game_control_base.h"
 #include "play/video_port.h"
+#include "ui/game_control_port.h"
 
 namespace leapgrid {
 
@@ -50,7 +51,7 @@ class MapGenerator;
 class Player;
 class RectTransform;
 
-class GameControl : public GameControlBase<GameControl> {
+class GameControl : public GameControlBase<GameControl>, public GameControlPort {
  public:
   using Callback = std::function<void()>;
 
@@ -62,8 +63,6 @@ class GameControl : public GameControlBase<GameControl> {
   static constexpr float kGameStartDelay = 0.5f;
   // Speed of replay mode.
   static constexpr float kReplayTimeScale = 0.8f;
-  // The hint marker beside the coin and health buttons.
-  static constexpr const char* kGuideTipName = "GuideTip";
   // Templates of the hints of the first two built-in levels, followed by the index.
   static constexpr const char* kLevelGuidePrefix = "Guide/LevelTip_";
   // The lives hint; "30" stands for origHealth.
@@ -164,11 +163,12 @@ class GameControl : public GameControlBase<GameControl> {
   // The character's place on the UI, relative to the canvas root and in its
   // world units (where the loading cover grows from); without a character,
   // the scene image's place.
-  Vector2 GetPlayerScreenPosition() const;
+  Vector2 GetPlayerScreenPosition() const override;
   void SetTimeScale(float timeScale);
   // The random, own and collection buttons are usable once the built-in
   // levels were opened.
-  void CheckFirstLevel();
+  void CheckFirstLevel() override;
+  void SetLevelType(LevelType type) override { levelType = type; }
 
   // --- Parts of the start, exposed for the browser and tests -------------------
 

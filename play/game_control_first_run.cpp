@@ -23,7 +23,7 @@ GameObject* GuideTipOf(const Handle<Button>& handle) {
   const Button* button = handle.Get();
   if (!button) return nullptr;
   const Transform* parent = button->transform().parent();
-  Transform* marker = parent ? parent->Find(GameControl::kGuideTipName) : nullptr;
+  Transform* marker = parent ? parent->Find(UiManager::kGuideTipName) : nullptr;
   return marker ? &marker->gameObject() : nullptr;
 }
 

@@ -9,7 +9,6 @@
 #include "level/map_data.h"
 #include "platform/base/log.h"
 #include "play/game_control.h"
-#include "play/level_name.h"
 #include "play/level_server_port.h"
 #include "play/panel_ports.h"
 #include "play/sim/map_generator.h"

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/shared/game_tools.h"
-#include "level/int_text.h"
 #include "level/map_data.h"
 
 namespace leapgrid {
@@ -60,11 +59,6 @@ std::string BuildLevelNameText(LevelType levelType, int32_t index, const MapData
       return CommonLines(mapData);
   }
   return std::string();
-}
-
-std::optional<int32_t> ParseLevelId(const std::optional<std::string>& levelId) {
-  if (!levelId) return std::nullopt;
-  return ParseInt32(*levelId);
 }
 
 }  // namespace leapgrid

@@ -46,14 +46,5 @@ TEST(LevelName, EachSourceWritesItsLines) {
             "自制关卡:1\n关卡ID:--\n关卡标题:Mine\n创建于:" + made + "\n修改于:" + mod + "\n");
 }
 
-TEST(LevelName, LevelIdsAreReadStrictly) {
-  EXPECT_EQ(ParseLevelId(std::string("42")), 42);
-  EXPECT_EQ(ParseLevelId(std::string(" -7 ")), -7);
-  EXPECT_EQ(ParseLevelId(std::string("4x")), std::nullopt);
-  EXPECT_EQ(ParseLevelId(std::string("")), std::nullopt);
-  EXPECT_EQ(ParseLevelId(std::nullopt), std::nullopt);
-  EXPECT_EQ(LevelIdOrZero(std::string("99999999999")), 0);
-}
-
 }  // namespace
 }  // namespace leapgrid

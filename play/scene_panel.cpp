@@ -6,12 +6,12 @@
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
+#include "level/map_data.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
-#include "play/level_name.h"
 #include "play/sim/map_generator.h"
 #include "ui/ui_manager.h"
 

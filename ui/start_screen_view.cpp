@@ -6,11 +6,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "play/game_control.h"
-#include "play/location_action.h"
 #include "ui/coming_soon.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_manager.h"
+#include "ui/widgets/location_action.h"
 #include "ui/widgets/scale_animation.h"
 #include "ui/widgets/version_text.h"
 
@@ -110,11 +109,8 @@ void BuildStartScreen(GameObject& canvas, UiManager& ui) {
     manager->chooseFavoritePanel->Show();
   });
 
+  // The main scene wires it to the tutorial video's panel.
   Button& video = ImageButton(content, "VideoButton", {140.0f, 140.0f}, {-440.0f, 760.0f});
-  // The tutorial video plays when its player's object is shown.
-  video.onClick.Add([] {
-    if (GameControl* control = GameControl::Instance) ShowPanelOrComingSoon(control->videoPlayControl);
-  });
   video.gameObject().SetActive(false);
   ui.videoButton = &video;
 
@@ -145,7 +141,7 @@ void BuildTopBar(GameObject& canvas, UiManager& ui) {
     const std::string name = counter.name;
     GameObject& group = Child(bar, name, {300.0f, 120.0f}, {counter.x, 0.0f});
     ui.*counter.button = &ImageButton(group, name + "Button", {110.0f, 110.0f}, {-90.0f, 0.0f});
-    GameObject& marker = Child(group, GameControl::kGuideTipName, {36.0f, 36.0f}, {-45.0f, 42.0f});
+    GameObject& marker = Child(group, UiManager::kGuideTipName, {36.0f, 36.0f}, {-45.0f, 42.0f});
     Picture(marker, "GuideTip").SetRaycastTarget(false);
     auto& pulse = marker.AddComponent<ScaleAnimation>();
     pulse.minScale = 0.85f;

@@ -11,10 +11,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "play/backend_port.h"
-#include "play/game_control.h"
 #include "play/level_server_port.h"
 #include "play/panel_ports.h"
 #include "ui/coming_soon.h"
+#include "ui/game_control_port.h"
 #include "ui/quit_tip.h"
 
 namespace leapgrid {
@@ -33,7 +33,7 @@ UiManager::UiManager()
       chooseFavoritePanel(&NullFavoritePanel::Shared()), collectionPanel(&ComingSoonCollectionPanel::Shared()),
       accountPanel(&NullAccountPanel::Shared()),
       scenePanel(&NullScenePanel::Shared()), levelServer(&NullLevelServer::Shared()),
-      cloudManager(&NullBackend::Shared()) {}
+      cloudManager(&NullBackend::Shared()), gameControl(&NullGameControl::Shared()) {}
 
 void UiManager::InstallLoadErrorTip() {
   // A save file that cannot be read stops the game behind a tip that quits.
@@ -64,7 +64,7 @@ void UiManager::ChangeTitle() {
 
 void UiManager::SelectSource(LevelType levelType) {
   chooseLevelPanel->ResetSelectedIndex();
-  if (GameControl* control = GameControl::Instance) control->levelType = levelType;
+  gameControl->SetLevelType(levelType);
   chooseLevelPanel->ResetSelectedIndex();
 }
 
@@ -80,7 +80,7 @@ void UiManager::OnDefaultLevelButtonClick() {
     GameDataManager::guide.firstLevel = true;
     GameDataManager::SaveGuide();
   }
-  if (GameControl* control = GameControl::Instance) control->CheckFirstLevel();
+  gameControl->CheckFirstLevel();
 }
 
 void UiManager::OnNetLevelButtonClick() {

@@ -33,6 +33,7 @@ class Canvas;
 class CollectionPanelPort;
 class CommentPanelPort;
 class FavoritePanelPort;
+class GameControlPort;
 class LevelBrowserPort;
 class LevelServerPort;
 class ScenePanelPort;
@@ -43,6 +44,8 @@ class Text;
 class UiManager : public UiManagerBase<UiManager> {
  public:
   static constexpr const char* kLoadingReason = "Loading";
+  // The hint marker beside the coin and health buttons.
+  static constexpr const char* kGuideTipName = "GuideTip";
   // Seconds of the cover's grow and shrink, and the delay before it shrinks.
   static constexpr float kLoadingTweenSeconds = 0.8f;
   static constexpr float kLoadingHideDelay = 0.5f;
@@ -118,6 +121,7 @@ class UiManager : public UiManagerBase<UiManager> {
   // Seams to later modules; never null (null objects by default).
   LevelServerPort* levelServer;
   BackendPort* cloudManager;
+  GameControlPort* gameControl;
 
   // --- Run-time state -------------------------------------------------------------
 

@@ -16,11 +16,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "play/backend_port.h"
-#include "play/game_control.h"
-#include "play/level_name.h"
 #include "play/level_server_port.h"
-#include "play/sim/map_generator.h"
 #include "play/panel_ports.h"
+#include "play/sim/map_generator.h"
+#include "ui/game_control_port.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -109,8 +108,7 @@ void UiManager::CreateTweens() {
 void UiManager::MoveCoverToPlayer() {
   GameObject* cover = loadingPanel.Get();
   if (!cover) return;
-  Vector2 at;
-  if (GameControl* control = GameControl::Instance) at = control->GetPlayerScreenPosition();
+  const Vector2 at = gameControl->GetPlayerScreenPosition();
   const Canvas* canvas = canvasRoot.Get();
   const Vector3 origin = canvas ? canvas->transform().position() : Vector3();
   cover->transform().SetPosition(Vector3(origin.x + at.x, origin.y + at.y, 0.0f));

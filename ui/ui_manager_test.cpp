@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
-#include "play/game_flow_fixture.h"
+#include "level/map_data.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/backend_port.h"
-#include "play/level_name.h"
+#include "play/game_flow_fixture.h"
 
 namespace leapgrid::testing {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/core/prefab_registry.h"
 #include "platform/core/scene.h"
 #include "platform/render/sprite_renderer.h"
@@ -40,6 +41,7 @@
 #include "play/sim/play_assets.h"
 #include "play/sim/tile_templates.h"
 #include "server/server_request.h"
+#include "ui/coming_soon.h"
 #include "ui/game_setting_panel.h"
 #include "ui/pointer_marker_view.h"
 #include "ui/replay_frame_view.h"
@@ -100,6 +102,7 @@ struct Builder {
     auto& levelServer = scene.CreateGameObject("ServerRequest", &root.transform()).AddComponent<ServerRequest>();
     control.levelServer = &levelServer;
     ui.levelServer = &levelServer;
+    ui.gameControl = &control;
 
     GameObject& cameraObject = scene.CreateGameObject("Main Camera", &root.transform());
     cameraObject.SetTag("MainCamera");
@@ -168,6 +171,10 @@ struct Builder {
     BuildReplayFrame(canvasObject, RectOf(sceneImage), *ui.tutorialPanel.Get());
     BuildScenePanel(canvasObject, ui);
     BuildStartScreen(canvasObject, ui);
+    // The tutorial video plays when its player's object is shown.
+    ui.videoButton->onClick.Add([game = Handle<GameControl>(&control)] {
+      if (GameControl* owner = game.Get()) ShowPanelOrComingSoon(owner->videoPlayControl);
+    });
     BuildTopBar(canvasObject, ui);
 
     ChooseLevelPanel& browser = BuildChooseLevelPanel(canvasObject);

@@ -1,4 +1,4 @@
-#include "play/location_action.h"
+#include "ui/widgets/location_action.h"
 
 #include "platform/services/localization_table.h"
 
