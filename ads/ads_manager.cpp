@@ -3,6 +3,7 @@
 #include "ads/ad_mediator.h"
 #include "ads/ads_count_down_panel.h"
 #include "ads/analytics_manager.h"
+#include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -37,7 +38,7 @@ void AdsManager::PlayRewardAd() {
       if (AdsManager* ads = self.Get()) ads->OnlyGetReward();
     };
     if (ui) {
-      ui->ShowTips(kVoucherTip, {}, grant, true);
+      ui->ShowTips(GameTools::GetTranslation(kVoucherTip), {}, grant, true);
     } else {
       grant();
     }
@@ -53,7 +54,7 @@ void AdsManager::PlayRewardAd() {
       if (AdsManager* ads = self.Get()) ads->OnlyGetReward();
     };
     if (ui) {
-      ui->ShowTips(kFreePassTip, {}, grant, true);
+      ui->ShowTips(GameTools::GetTranslation(kFreePassTip), {}, grant, true);
     } else {
       grant();
     }
@@ -82,7 +83,7 @@ void AdsManager::PlayRewardAd() {
   const AdsCountDownPanel* panel = countDownPanel.Get();
   if (!showing && !(panel && panel->isCounting()) && ui) {
     ui->DestroyAdsTip();
-    ui->ShowAutoHitTips(kNoVideoTip, kNoVideoTipSeconds);
+    ui->ShowAutoHitTips(GameTools::GetTranslation(kNoVideoTip), kNoVideoTipSeconds);
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(AdsTest, AVoucherPaysWithoutCountingAnAd) {
   Start();
   app.adsVoucherCount = 1;
   Request();
-  EXPECT_EQ(TopTipText(), AdsManager::kVoucherTip);
+  EXPECT_EQ(TopTipText(), GameTools::GetTranslation(AdsManager::kVoucherTip));
   EXPECT_EQ(granted, 0) << "the reward waits for the tip to close";
   ASSERT_TRUE(AnswerTip("Close"));
   EXPECT_EQ(granted, 1);
@@ -78,7 +78,7 @@ TEST_F(AdsTest, SwitchedOffAdsPayAtOnceAndEverySixthIsAFreePass) {
   EXPECT_EQ(analytics.events.back(), (std::pair<std::string, std::string>{"Ads", "AddHealth"}));
 
   Request("AddHealth");
-  EXPECT_EQ(TopTipText(), AdsManager::kFreePassTip);
+  EXPECT_EQ(TopTipText(), GameTools::GetTranslation(AdsManager::kFreePassTip));
   ASSERT_TRUE(AnswerTip("Close"));
   EXPECT_EQ(granted, 6);
   EXPECT_EQ(app.adsSkipFlag, 0);
@@ -94,7 +94,7 @@ TEST_F(AdsTest, AtTheDailyLimitTheThirdTryOpensTheCountDownThatPays) {
   network.rewardedReady = true;
   Request();
   EXPECT_FALSE(CountingDown());
-  EXPECT_EQ(TopTipText(), AdsManager::kNoVideoTip) << "the player learns to try again";
+  EXPECT_EQ(TopTipText(), "广告加载中，请稍后再试") << "the player learns to try again, in their language";
   Seconds(1.0);
   Request();
   EXPECT_FALSE(CountingDown());

@@ -133,7 +133,7 @@ void ChooseLevelPanel::OnDeleteLevelButtonClick() {
   UiManager* ui = UiManager::Instance;
   if (!ui) return;
   if (HasLevelId(OwnLevels()[static_cast<size_t>(k)])) {
-    ui->ShowTips(kUploadedNoDeleteTip);
+    ui->ShowTips(GameTools::GetTranslation(kUploadedNoDeleteTip));
     return;
   }
   ObjectHandle self = gameObject().handle();

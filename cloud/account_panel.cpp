@@ -272,7 +272,7 @@ void AccountPanel::OnReloginConfirmClick() {
   const std::string email = InputText(emailInput);
   const std::string password = InputText(passwordInput);
   if (email == GameDataManager::playerData.email.value_or("")) {
-    if (UiManager* ui = Ui()) ui->ShowTips(kSameAccountTip);
+    if (UiManager* ui = Ui()) ui->ShowTips(GameTools::GetTranslation(kSameAccountTip));
     return;
   }
   if (hasUploadData) {

@@ -245,7 +245,7 @@ TEST_F(AccountPanelTest, SwitchingWarnsOnceAndRefusesTheAccountInUseBeforeUpload
   Type(panel().emailInput, "me@example.org");
   Type(panel().passwordInput, "whatever");
   ASSERT_TRUE(ClickPanel("ReloginPanel/ReloginConfirmButton"));
-  EXPECT_EQ(TopTipText(), AccountPanel::kSameAccountTip);
+  EXPECT_EQ(TopTipText(), GameTools::GetTranslation(AccountPanel::kSameAccountTip));
   Await([] { return false; }, 60);
   EXPECT_EQ(GDM::gameDateTime.lastUploadTime, DateTime::MinValue()) << "nothing uploaded";
 }

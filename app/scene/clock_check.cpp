@@ -1,5 +1,6 @@
 #include "app/scene/clock_check.h"
 
+#include "app/shared/game_tools.h"
 #include "app/time/check_net_time.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -15,7 +16,7 @@ void AddClockCheck(GameObject& root, UiManager& ui) {
     UiManager* manager = ui.Get();
     if (told || manager == nullptr) return;
     told = true;
-    manager->ShowTips("设备时间快于网络时间 请校准设备时间");
+    manager->ShowTips(GameTools::GetTranslation("设备时间快于网络时间 请校准设备时间"));
   });
 }
 

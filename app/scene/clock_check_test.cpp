@@ -17,7 +17,7 @@ TEST_F(ClockCheckTest, TellsThePlayerOnceARunThatTheClockRunsAhead) {
   ASSERT_NE(check, nullptr);
 
   check->onCheatTime.Invoke();
-  EXPECT_EQ(TopTipText(), "设备时间快于网络时间 请校准设备时间");
+  EXPECT_EQ(TopTipText(), "设备时间快于网络时间，请校准设备时间");
   ASSERT_TRUE(AnswerTip("Close"));
   Frame();
   check->onCheatTime.Invoke();
