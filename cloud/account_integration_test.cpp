@@ -7,6 +7,9 @@
 //
 // Each installation is the real main scene with its own save folder and the
 // real HTTP client; the save store is one per process, so they take turns.
+//
+// The player id is public, so an installation that only copies it into its
+// save gets nowhere: the account lets in only the devices bound to it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "cloud/account_panel.h"
 #include "cloud/cloud_manager.h"
 #include "data/game_data_manager.h"
+#include "platform/base/log.h"
 #include "platform/base/scoped_environment.h"
 #include "platform/services/application.h"
 #include "platform/store/scoped_temp_folder.h"
@@ -32,6 +36,13 @@ AccountPanel& PanelOf(Installation& installation) {
 }
 
 CloudManager& Cloud() { return *CloudManager::Instance; }
+
+// What "account show" prints for `id` on the service's storage.
+std::string AccountFacts(const ScopedTempFolder& serviceData, const std::string& id) {
+  std::string out;
+  services::testing::RunServices({"account", "show", id, "--data-dir", serviceData.path().string()}, &out);
+  return out;
+}
 
 TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
   ScopedTempFolder serviceData("leapgrid-account-service");
@@ -114,7 +125,65 @@ TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
     EXPECT_EQ(GameDataManager::passedLevelIds, (std::vector<int32_t>{41, 42}));
     EXPECT_EQ(GameDataManager::favoriteLevels, (std::vector<FavoriteLevel>{FavoriteLevel{"路上的\"关卡\"", {41}}}));
     ASSERT_TRUE(b.Await([&] { return Cloud().IsClientLoggedIn(); }));
-    EXPECT_EQ(Cloud().accountId, accountA);
+    EXPECT_EQ(Cloud().accountId, accountA) << "the sign-in bound B's device to A's account";
+  }
+  EXPECT_NE(AccountFacts(serviceData, playerA).find("devices 2\n"), std::string::npos);
+}
+
+TEST(AccountIntegrationTest, AnInstallationThatForgesAPlayerIdCannotLogInToThatAccount) {
+  ScopedTempFolder serviceData("leapgrid-account-service");
+  ScopedTempFolder folderA("leapgrid-install-a");
+  ScopedTempFolder folderF("leapgrid-install-f");
+  services::testing::ServiceProcess service({"--data-dir", serviceData.path().string()});
+  ScopedEnvironment levelServer(ServerRequest::kUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.port()));
+  ScopedEnvironment backend(CloudManager::kBackendUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.backendPort()));
+
+  // A plays and uploads its save.
+  std::string playerA;
+  {
+    Installation a(folderA.path());
+    ASSERT_TRUE(a.Await([&] { return Cloud().IsClientLoggedIn(); }));
+    playerA = a.PlayerId();
+    GameDataManager::playerData.coin = 77;
+    bool uploaded = false;
+    Cloud().UpdateUserData([&] { uploaded = true; }, {}, false);
+    ASSERT_TRUE(a.Await([&] { return uploaded; }));
+  }
+  const std::string factsOfA = AccountFacts(serviceData, playerA);
+  ASSERT_NE(factsOfA.find("player data Last"), std::string::npos) << factsOfA;
+
+  // F read A's id off a level and writes it into its own save.
+  {
+    Installation f(folderF.path());
+    ASSERT_TRUE(f.Await([&] { return Cloud().IsClientLoggedIn(); })) << "F's own account";
+    GameDataManager::playerData.playerId = playerA;
+    GameDataManager::SavePlayerData();
+  }
+  {
+    Installation f(folderF.path());
+    log::ScopedCapture captured;
+    ASSERT_EQ(f.PlayerId(), playerA);
+    auto refusals = [&] {
+      int count = 0;
+      for (const auto& line : captured.lines()) count += line.text.find("DeviceNotLinked") != std::string::npos;
+      return count;
+    };
+    ASSERT_TRUE(f.Await([&] { return refusals() >= 2; }, 1500)) << "refused, and the automatic login tries again";
+    EXPECT_FALSE(Cloud().IsClientLoggedIn());
+    bool downloaded = false;
+    Cloud().GetLastGameData("", [&] { downloaded = true; }, {});
+    f.Settle();
+    EXPECT_FALSE(downloaded) << "no login, no cloud save";
+    EXPECT_NE(GameDataManager::playerData.coin, 77);
+    for (const auto& line : captured.lines()) {
+      EXPECT_EQ(line.text.find(GameDataManager::deviceKey), std::string::npos) << "no line shows the key: " << line.text;
+    }
+  }
+  EXPECT_EQ(AccountFacts(serviceData, playerA), factsOfA) << "A's account is as it was";
+
+  {
+    Installation a(folderA.path());
+    ASSERT_TRUE(a.Await([&] { return Cloud().IsClientLoggedIn(); })) << "A still logs in";
   }
 }
 

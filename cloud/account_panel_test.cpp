@@ -7,6 +7,7 @@
 
 #include "cloud/account_flow_fixture.h"
 #include "platform/backend/http_backend_client.h"
+#include "data/device_key.h"
 #include "data/game_data_manager.h"
 #include "platform/services/clipboard.h"
 #include "platform/ui/button.h"
@@ -206,7 +207,7 @@ TEST_F(AccountPanelTest, AnAddressInUseLeadsToItsResetMailThroughThePanel) {
   const std::string email = NewAddress();
   HttpBackendClient other(http, BackendUrl());
   bool ready = false;
-  other.LoginWithCustomId("taken-device-" + std::to_string(::getpid()), [&](const BackendLogin& login) {
+  other.LoginWithCustomId("taken-device-" + std::to_string(::getpid()), NewDeviceKey(), [&](const BackendLogin& login) {
     other.AddUsernamePassword(login.accountId, email, "secret-4", [&](const std::string&) { ready = true; },
                               [](const BackendError&) {});
   }, [](const BackendError&) {});
@@ -284,7 +285,7 @@ TEST_F(AccountPanelTest, ASwitchWhoseCopyCannotBeReadEndsTheRunAndKeepsTheSave) 
   const std::string email = NewAddress();
   HttpBackendClient other(http, BackendUrl());
   bool ready = false;
-  other.LoginWithCustomId("other-device-" + std::to_string(::getpid()), [&](const BackendLogin& login) {
+  other.LoginWithCustomId("other-device-" + std::to_string(::getpid()), NewDeviceKey(), [&](const BackendLogin& login) {
     other.AddUsernamePassword(login.accountId, email, "secret-3", [&](const std::string&) {
       other.UpdateUserData({{"Last", "1"}}, [&] { ready = true; }, [](const BackendError&) {});
     }, [](const BackendError&) {});

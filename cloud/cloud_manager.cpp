@@ -4,6 +4,7 @@
 
 #include "app/shared/game_tools.h"
 #include "build_settings.h"
+#include "data/device_key.h"
 #include "data/game_data_manager.h"
 #include "platform/backend/http_backend_client.h"
 #include "platform/backend/unreachable_backend_client.h"
@@ -78,10 +79,17 @@ void CloudManager::CustomIdLogin(const char* logLine, bool isFirst, Callback onL
     log::Error("Login: the player id is empty; not sent");
     return;
   }
+  const std::string& deviceKey = GameDataManager::deviceKey;
+  if (!IsDeviceKey(deviceKey)) {
+    log::Error("Login: this installation has no device key; not sent");
+    return;
+  }
   if (logLine) log::Info(logLine);
   Handle<CloudManager> self(this);
+  // A refusal (DeviceNotLinked: the player id belongs to an account this
+  // installation is not bound to) is only logged, and retried like any failure.
   Backend().LoginWithCustomId(
-      playerId,
+      playerId, deviceKey,
       [self, isFirst, onLoginIn = std::move(onLoginIn)](const BackendLogin& login) {
         CloudManager* manager = self.Get();
         if (!manager) return;

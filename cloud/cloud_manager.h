@@ -1,12 +1,16 @@
 // CloudManager: the game's one manager of the backend service, a scene
 // component reached through CloudManager::Instance.
 //
-// Every installation is an anonymous backend account keyed by the device's
-// player id, made at its first login; an e-mail address and password can be
-// attached later, and signing in with them on another device moves the save.
+// Every installation is an anonymous backend account keyed by the player id,
+// made at its first login and bound to the installation's device key
+// (GameDataManager::deviceKey), since the player id itself is public. An
+// e-mail address and password can be attached later; signing in with them on
+// another device binds that device too and moves the save, player id
+// included, so the device logs in to that account from then on.
 //
-// When first active it logs in with the player id and retries every 10 s of
-// real time until one login succeeds (never again after that). Each custom-id
+// When first active it logs in with the player id and the device key and
+// retries every 10 s of real time until one login succeeds (never again after
+// that); a refusal, DeviceNotLinked among them, is only logged. Each custom-id
 // login success fetches the title data (remote settings, news, version
 // checks, tutorial videos: cloud_manager_title_data.cpp) and the player's
 // messages (tips shown and console commands run once each:

@@ -28,8 +28,10 @@ void CloudManager::LoginWithEmail(const std::string& email, const std::string& p
                                   ErrorCallback onError) {
   StopTouch(kLoginWithEmailReason);
   Handle<CloudManager> self(this);
+  // Binds this installation to the account, so that it logs in there by
+  // player id once the account's save (and with it its player id) is here.
   Backend().LoginWithEmail(
-      email, password,
+      email, password, GameDataManager::deviceKey,
       [self, onSuccess](const BackendLogin& login) {
         log::Info("LoginWithEmail success: " + login.accountId);
         if (CloudManager* manager = self.Get()) {

@@ -35,13 +35,14 @@ class SwitchableBackend final : public BackendClient {
 
   bool IsClientLoggedIn() const override { return Target().IsClientLoggedIn(); }
   void ForgetLogin() override { Target().ForgetLogin(); }
-  void LoginWithCustomId(const std::string& id, LoginHandler ok, ErrorHandler fail) override {
+  void LoginWithCustomId(const std::string& id, const std::string& deviceKey, LoginHandler ok,
+                         ErrorHandler fail) override {
     ++customIdLogins;
-    Target().LoginWithCustomId(id, std::move(ok), std::move(fail));
+    Target().LoginWithCustomId(id, deviceKey, std::move(ok), std::move(fail));
   }
-  void LoginWithEmail(const std::string& email, const std::string& password, LoginHandler ok,
-                      ErrorHandler fail) override {
-    Target().LoginWithEmail(email, password, std::move(ok), std::move(fail));
+  void LoginWithEmail(const std::string& email, const std::string& password, const std::string& deviceKey,
+                      LoginHandler ok, ErrorHandler fail) override {
+    Target().LoginWithEmail(email, password, deviceKey, std::move(ok), std::move(fail));
   }
   void AddUsernamePassword(const std::string& user, const std::string& email, const std::string& password,
                            TextHandler ok, ErrorHandler fail) override {

@@ -74,6 +74,7 @@ void LoadEveryKey() {
   GameDataManager::LoadGuide();
   GameDataManager::LoadGameDateTime();
   GameDataManager::ThisGameLoad();
+  GameDataManager::LoadDeviceKey();
 }
 
 // Hands the memory copy, encrypted, to the writer thread: plain text never
@@ -125,6 +126,7 @@ void GameDataManager::ResetStore(const std::filesystem::path& folder) {
   lastLoadError.reset();
   lastWriteError.reset();
   State().watcherRunning = false;
+  deviceKey.clear();
   save_cache::Reset();
   ClearCommonData();
   ClearThisGameData();
@@ -190,6 +192,7 @@ void GameDataManager::SaveFirstDefaultData() {
   SaveGuide();
   SaveGameDateTime();
   ThisGameSave();
+  SaveDeviceKey();
   appData.appVerson = build::kVersion;
   SaveAppData();
   log::Info("首次游戏数据初始化");

@@ -111,6 +111,10 @@ class GameDataManager {
   // Vote per server level id: 1 like, -1 dislike.
   static inline std::map<int32_t, int32_t> likeDic;
   static inline std::vector<FavoriteLevel> favoriteLevels;
+  // This installation's backend device key (data/device_key.h), stored under
+  // "DeviceKey". It belongs to the installation, not to the player: resets
+  // and cloud downloads keep it, and only another data folder has another.
+  static inline std::string deviceKey;
 
   // --- Seams -----------------------------------------------------------------
 
@@ -143,8 +147,8 @@ class GameDataManager {
   static void FinishWriting();
 
   // Points the store at `folder` and puts every field back to its start
-  // value, as on the first touch of a fresh run (tools and tests). A write
-  // still under way for the old folder is finished first.
+  // value (the device key too), as on the first touch of a fresh run (tools
+  // and tests). A write still under way for the old folder is finished first.
   static void ResetStore(const std::filesystem::path& folder);
 
   // --- Start-up, flush, watcher ----------------------------------------------
@@ -204,6 +208,11 @@ class GameDataManager {
   static void LoadRecordReport();
   static void SaveFavoriteLevels();
   static void LoadFavoriteLevels();
+  // Saves deviceKey, making one first when it holds none.
+  static void SaveDeviceKey();
+  // Takes the stored key; a save without one (or with a malformed one) keeps
+  // the key in memory, or gets a new one, and saves it.
+  static void LoadDeviceKey();
   // Saves "DataVersion"; not counted as a change.
   static void SaveDataVersion();
   // The eleven level-data keys, "DefaultLevelData" to "FavoriteLevels".
@@ -213,7 +222,7 @@ class GameDataManager {
   // --- Resets ------------------------------------------------------------------
 
   // Every record and list back to a first start with a new player id, then
-  // written to the file.
+  // written to the file. The device key stays.
   static void ClearAllData();
   // The same in the memory copy only: the next flush writes it, so a caller
   // that puts other records in place writes the file once, never the blank

@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 
+#include "data/device_key.h"
 #include "data/game_data_manager.h"
 #include "data/save_cache.h"
 
@@ -78,6 +79,20 @@ void GameDataManager::SaveRecordReport() { Put("RecordReport", recoerdReport); }
 void GameDataManager::LoadRecordReport() { Take("RecordReport", recoerdReport); }
 void GameDataManager::SaveFavoriteLevels() { Put("FavoriteLevels", favoriteLevels); }
 void GameDataManager::LoadFavoriteLevels() { Take("FavoriteLevels", favoriteLevels); }
+
+void GameDataManager::SaveDeviceKey() {
+  if (!IsDeviceKey(deviceKey)) deviceKey = NewDeviceKey();
+  Put("DeviceKey", deviceKey);
+}
+
+void GameDataManager::LoadDeviceKey() {
+  const Json* stored = Stored("DeviceKey");
+  if (stored != nullptr && stored->is_string() && IsDeviceKey(stored->get_ref<const std::string&>())) {
+    deviceKey = stored->get<std::string>();
+  } else {
+    SaveDeviceKey();
+  }
+}
 
 void GameDataManager::SaveDataVersion() { save_cache::Copy().Save("DataVersion", version); }
 

@@ -1,9 +1,11 @@
 #include "data/game_data_manager.h"
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "data/device_key.h"
 #include "data/save_cache.h"
 #include "data/save_store_test_fixture.h"
 #include "platform/base/log.h"
@@ -425,6 +427,66 @@ TEST_F(SaveStoreTest, ClearAllDataMakesANewPlayerAndFlushesIt) {
   SaveFile::Document stored = FileDocument();
   EXPECT_EQ(stored["PlayerData"]["playerId"], *GDM::playerData.playerId);
   EXPECT_EQ(stored["PassedLevelId"], Json::array());
+}
+
+TEST_F(SaveStoreTest, TheInstallationKeepsOneDeviceKeyThroughRestartsAndResets) {
+  GDM::GameStartLoadData();
+  const std::string key = GDM::deviceKey;
+  ASSERT_TRUE(IsDeviceKey(key)) << key;
+  EXPECT_EQ(FileDocument()["DeviceKey"], key) << "on disk with the first game's defaults";
+  Restart();
+  EXPECT_EQ(GDM::deviceKey, key);
+
+  GDM::ClearAllData();
+  EXPECT_EQ(GDM::deviceKey, key) << "a new player on the same installation";
+  EXPECT_EQ(FileDocument()["DeviceKey"], key);
+  GDM::ClearAll();
+  EXPECT_EQ(GDM::deviceKey, key);
+  GDM::BackupData();
+  GDM::RestoreFromBackupData();
+  EXPECT_EQ(GDM::deviceKey, key);
+
+  ScopedTempFolder otherFolder("leapgrid-save-other");
+  GDM::ResetStore(otherFolder.path());
+  GDM::settings.kdfIterations = kTestKdfIterations;
+  GDM::GameStartLoadData();
+  EXPECT_TRUE(IsDeviceKey(GDM::deviceKey));
+  EXPECT_NE(GDM::deviceKey, key) << "another installation, another key";
+}
+
+TEST_F(SaveStoreTest, ASaveWithoutAGoodDeviceKeyGetsOneAndKeepsEverythingElse) {
+  GDM::GameStartLoadData();
+  GDM::playerData.coin = 17;
+  GDM::SavePlayerData();
+  GDM::OnFrame();
+  const std::string upper = [] {
+    std::string text = NewDeviceKey();
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }();
+  const struct {
+    const char* what;
+    Json stored;  // null: no "DeviceKey" at all
+  } cases[] = {
+      {"a save from before device keys", nullptr},
+      {"an empty key", ""},
+      {"a key of another shape", upper},
+      {"a short key", NewDeviceKey().substr(1)},
+      {"a number", 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveFile::Document document = FileDocument();
+    document.erase("DeviceKey");
+    if (!c.stored.is_null()) document["DeviceKey"] = c.stored;
+    WriteFile(document, GDM::settings.password);
+    Restart();
+    ASSERT_FALSE(GDM::isStopSaveToFile) << GDM::lastLoadError.value_or("");
+    EXPECT_TRUE(IsDeviceKey(GDM::deviceKey)) << GDM::deviceKey;
+    EXPECT_EQ(GDM::playerData.coin, 17);
+    GDM::OnFrame();
+    EXPECT_EQ(FileDocument()["DeviceKey"], GDM::deviceKey) << "written at the first frame check";
+  }
 }
 
 TEST_F(SaveStoreTest, KeyIsDerivedOncePerRun) {

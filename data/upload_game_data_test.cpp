@@ -1,5 +1,6 @@
 #include "data/upload_game_data.h"
 
+#include "data/device_key.h"
 #include "data/save_store_test_fixture.h"
 
 namespace leapgrid {
@@ -83,6 +84,8 @@ TEST_F(UploadGameDataTest, BuiltFromTheStoreWithoutTheMailPassword) {
   EXPECT_EQ(json["appData"]["emailData"]["password"], "");
   EXPECT_EQ(json["appData"]["emailData"]["host"], GDM::appData.emailData.host);
   EXPECT_EQ(package.appData.emailData.password, GDM::appData.emailData.password) << "the package itself is a copy";
+  ASSERT_TRUE(IsDeviceKey(GDM::deviceKey));
+  EXPECT_EQ(package.ToJson().find(GDM::deviceKey), std::string::npos) << "the device key never leaves the device";
 }
 
 TEST_F(UploadGameDataTest, ApplyingReplacesProgressAndResetsTheRest) {
@@ -94,9 +97,11 @@ TEST_F(UploadGameDataTest, ApplyingReplacesProgressAndResetsTheRest) {
   GDM::creatorLevelDataList = {own};
   GDM::tryLevelIds = {1};
   GDM::netLevelDataDic[0] = LevelData{};
+  const std::string deviceKey = GDM::deviceKey;
 
   UploadGameData downloaded = UploadGameData::FromJson(Sample().ToJson());
   downloaded.SaveToFile();
+  EXPECT_EQ(GDM::deviceKey, deviceKey) << "the installation keeps its key under the downloaded player";
 
   EXPECT_EQ(GDM::playerData, Sample().playerData);
   EXPECT_EQ(GDM::defalutLevelDataDic, Sample().defalutLevelDataDic);
@@ -113,6 +118,7 @@ TEST_F(UploadGameDataTest, ApplyingReplacesProgressAndResetsTheRest) {
   Restart();
   EXPECT_EQ(GDM::playerData, Sample().playerData);
   EXPECT_EQ(GDM::likeDic, Sample().likeDic);
+  EXPECT_EQ(GDM::deviceKey, deviceKey);
 }
 
 TEST_F(UploadGameDataTest, MissingFieldsAreDefaultsAndBadTextChangesNothing) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int handled = 0;
   int logins = 0;
   auto fail = [&](const BackendError&) { ++handled; };
-  backend.LoginWithCustomId("device", [&](const BackendLogin&) {
+  backend.LoginWithCustomId("device", std::string(64, 'a'), [&](const BackendLogin&) {
     ++handled;
     ++logins;
   }, fail);

@@ -1,8 +1,8 @@
 // The backend's request bodies as the routes read them: the JSON object,
-// every text field a route takes with its check (custom id, address, display
-// name), the data write and the "?keys=" list. Refusals are BackendError;
-// anything else escaping, or a data write passed that breaks its own rules,
-// is a fault.
+// every text field a route takes with its check (custom id, device key,
+// address, display name), the data write and the "?keys=" list. Refusals are
+// BackendError; anything else escaping, or a data write passed that breaks
+// its own rules, is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +30,8 @@ void Refusable(Step step) {
 
 void CheckFields(const nlohmann::json& body) {
   Refusable([&] { IsPlayerId(TextField(body, "customId")); });
+  Refusable([&] { IsDeviceKey(TextField(body, "deviceKey")); });
+  Refusable([&] { IsDeviceKey(OptionalTextField(body, "deviceKey")); });
   Refusable([&] { IsEmailAddress(TextField(body, "email")); });
   Refusable([&] { CheckDisplayName(TextField(body, "displayName")); });
   Refusable([&] { TextField(body, "password"); });

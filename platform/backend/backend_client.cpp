@@ -20,6 +20,7 @@ constexpr std::array kKinds{
     KindEntry{BackendErrorKind::InvalidPassword, "InvalidPassword"},
     KindEntry{BackendErrorKind::UsernameNotAvailable, "UsernameNotAvailable"},
     KindEntry{BackendErrorKind::AccountAlreadyLinked, "AccountAlreadyLinked"},
+    KindEntry{BackendErrorKind::DeviceNotLinked, "DeviceNotLinked"},
     KindEntry{BackendErrorKind::NotAuthenticated, "NotAuthenticated"},
     KindEntry{BackendErrorKind::InvalidAccount, "InvalidAccount"},
     KindEntry{BackendErrorKind::NotFound, "NotFound"},

@@ -6,6 +6,14 @@
 // result or onError with a BackendError whose kind the game's tips switch on.
 // Nothing waits for the network.
 //
+// Logins: an installation logs in with its player id (the custom id) and its
+// device key, 64 lowercase hex digits of randomness made once per
+// installation. The player id is public, the key is the proof: the service
+// lets a custom id in only from a device bound to its account
+// (DeviceNotLinked otherwise). The first login of a new custom id binds the
+// key; so does a sign-in by address and password that sends it. The key goes
+// out in those two request bodies only and is never logged.
+//
 // The client keeps the login itself: a successful login (custom id or e-mail)
 // makes IsClientLoggedIn() true and every later request goes out under that
 // session. An answer saying the session is no longer valid (NotAuthenticated:
@@ -14,7 +22,7 @@
 // logged, shown or stored.
 //
 //   HttpBackendClient backend(http, "http://127.0.0.1:10002");
-//   backend.LoginWithCustomId(playerId, [](const BackendLogin& login) { ... },
+//   backend.LoginWithCustomId(playerId, deviceKey, [](const BackendLogin& login) { ... },
 //                             [](const BackendError& error) { log(error.GenerateErrorReport()); });
 #pragma once
 
@@ -37,6 +45,8 @@ enum class BackendErrorKind {
   InvalidPassword = 1008,
   UsernameNotAvailable = 1009,
   AccountAlreadyLinked = 1011,
+  // A custom-id login from a device whose key the account does not know.
+  DeviceNotLinked = 1012,
   NotAuthenticated = 1074,
   InvalidAccount = 1078,
   NotFound = 1092,
@@ -101,11 +111,14 @@ class BackendClient {
   // Forgets the session (nothing is sent).
   virtual void ForgetLogin() = 0;
 
-  // Logs in with the device's key, making the account on its first login.
-  virtual void LoginWithCustomId(const std::string& customId, LoginHandler onSuccess, ErrorHandler onError) = 0;
-  // Logs in to the account that signs in with the address and password; makes none.
-  virtual void LoginWithEmail(const std::string& email, const std::string& password, LoginHandler onSuccess,
-                              ErrorHandler onError) = 0;
+  // Logs in with the player id and this device's key, making the account
+  // (bound to the key) on the first login of the id.
+  virtual void LoginWithCustomId(const std::string& customId, const std::string& deviceKey, LoginHandler onSuccess,
+                                 ErrorHandler onError) = 0;
+  // Logs in to the account that signs in with the address and password (makes
+  // none) and binds `deviceKey` to it; an empty key binds nothing.
+  virtual void LoginWithEmail(const std::string& email, const std::string& password, const std::string& deviceKey,
+                              LoginHandler onSuccess, ErrorHandler onError) = 0;
   // Lets the address and password sign in to the logged-in account; onSuccess gets the user name.
   virtual void AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
                                    TextHandler onSuccess, ErrorHandler onError) = 0;

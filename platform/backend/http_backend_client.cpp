@@ -219,14 +219,17 @@ bool HttpBackendClient::IsClientLoggedIn() const { return state_->ticket.has_val
 
 void HttpBackendClient::ForgetLogin() { state_->ticket.reset(); }
 
-void HttpBackendClient::LoginWithCustomId(const std::string& customId, LoginHandler onSuccess, ErrorHandler onError) {
-  state_->Login("/v1/login/custom-id", Json{{"customId", customId}}, std::move(onSuccess), std::move(onError));
+void HttpBackendClient::LoginWithCustomId(const std::string& customId, const std::string& deviceKey,
+                                          LoginHandler onSuccess, ErrorHandler onError) {
+  state_->Login("/v1/login/custom-id", Json{{"customId", customId}, {"deviceKey", deviceKey}}, std::move(onSuccess),
+                std::move(onError));
 }
 
-void HttpBackendClient::LoginWithEmail(const std::string& email, const std::string& password, LoginHandler onSuccess,
-                                       ErrorHandler onError) {
-  state_->Login("/v1/login/email", Json{{"email", email}, {"password", password}}, std::move(onSuccess),
-                std::move(onError));
+void HttpBackendClient::LoginWithEmail(const std::string& email, const std::string& password,
+                                       const std::string& deviceKey, LoginHandler onSuccess, ErrorHandler onError) {
+  Json body{{"email", email}, {"password", password}};
+  if (!deviceKey.empty()) body["deviceKey"] = deviceKey;
+  state_->Login("/v1/login/email", body, std::move(onSuccess), std::move(onError));
 }
 
 void HttpBackendClient::AddUsernamePassword(const std::string& username, const std::string& email,

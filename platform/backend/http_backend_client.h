@@ -30,9 +30,10 @@ class HttpBackendClient final : public BackendClient {
 
   bool IsClientLoggedIn() const override;
   void ForgetLogin() override;
-  void LoginWithCustomId(const std::string& customId, LoginHandler onSuccess, ErrorHandler onError) override;
-  void LoginWithEmail(const std::string& email, const std::string& password, LoginHandler onSuccess,
-                      ErrorHandler onError) override;
+  void LoginWithCustomId(const std::string& customId, const std::string& deviceKey, LoginHandler onSuccess,
+                         ErrorHandler onError) override;
+  void LoginWithEmail(const std::string& email, const std::string& password, const std::string& deviceKey,
+                      LoginHandler onSuccess, ErrorHandler onError) override;
   void AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
                            TextHandler onSuccess, ErrorHandler onError) override;
   void SendAccountRecoveryEmail(const std::string& email, const std::string& titleId, DoneHandler onSuccess,

@@ -11,6 +11,7 @@ namespace leapgrid {
 namespace {
 
 constexpr const char* kBase = "http://backend.test";
+constexpr const char* kDeviceKey = "0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0";
 constexpr const char* kLoginAnswer =
     R"({"data":{"accountId":"A1B2","sessionTicket":"secret-ticket","newlyCreated":true}})";
 
@@ -26,7 +27,7 @@ struct Fixture {
   }
   void Login() {
     answer = [](const HttpRequest&) { return HttpAnswer{200, kLoginAnswer}; };
-    backend.LoginWithCustomId("device-1", {}, {});
+    backend.LoginWithCustomId("device-1", kDeviceKey, {}, {});
     http.Poll();
     ASSERT_TRUE(backend.IsClientLoggedIn());
   }
@@ -36,7 +37,7 @@ TEST(HttpBackendClientTest, LoginKeepsTheSessionAndSendsItWithLaterRequests) {
   Fixture f;
   f.answer = [](const HttpRequest&) { return HttpAnswer{200, kLoginAnswer}; };
   BackendLogin login;
-  f.backend.LoginWithCustomId("device-1", [&](const BackendLogin& l) { login = l; }, {});
+  f.backend.LoginWithCustomId("device-1", kDeviceKey, [&](const BackendLogin& l) { login = l; }, {});
   EXPECT_FALSE(f.backend.IsClientLoggedIn());
   f.http.Poll();
   EXPECT_EQ(login.accountId, "A1B2");
@@ -44,7 +45,7 @@ TEST(HttpBackendClientTest, LoginKeepsTheSessionAndSendsItWithLaterRequests) {
   ASSERT_EQ(f.http.sent().size(), 1u);
   const HttpRequest& sent = f.http.sent()[0];
   EXPECT_EQ(sent.url, "http://backend.test/v1/login/custom-id");
-  EXPECT_EQ(nlohmann::json::parse(sent.body), nlohmann::json({{"customId", "device-1"}}));
+  EXPECT_EQ(nlohmann::json::parse(sent.body), nlohmann::json({{"customId", "device-1"}, {"deviceKey", kDeviceKey}}));
   EXPECT_EQ(sent.Header("Content-Type"), "application/json");
   EXPECT_EQ(sent.Header("Authorization"), "");
 
@@ -57,6 +58,19 @@ TEST(HttpBackendClientTest, LoginKeepsTheSessionAndSendsItWithLaterRequests) {
   EXPECT_EQ(write.url, "http://backend.test/v1/player-data");
   EXPECT_EQ(write.Header("Authorization"), "Bearer secret-ticket");
   EXPECT_EQ(nlohmann::json::parse(write.body), nlohmann::json::parse(R"({"data":{"0":"package","3":null}})"));
+}
+
+TEST(HttpBackendClientTest, AnAddressSignInCarriesTheDeviceKeyWhenThereIsOne) {
+  Fixture f;
+  f.answer = [](const HttpRequest&) { return HttpAnswer{200, kLoginAnswer}; };
+  f.backend.LoginWithEmail("a@b.cd", "password", kDeviceKey, {}, {});
+  f.backend.LoginWithEmail("a@b.cd", "password", "", {}, {});
+  f.http.Poll();
+  ASSERT_EQ(f.http.sent().size(), 2u);
+  EXPECT_EQ(f.http.sent()[0].url, "http://backend.test/v1/login/email");
+  EXPECT_EQ(nlohmann::json::parse(f.http.sent()[0].body),
+            nlohmann::json({{"email", "a@b.cd"}, {"password", "password"}, {"deviceKey", kDeviceKey}}));
+  EXPECT_EQ(nlohmann::json::parse(f.http.sent()[1].body), nlohmann::json({{"email", "a@b.cd"}, {"password", "password"}}));
 }
 
 TEST(HttpBackendClientTest, DataKeepsTheServiceOrderAndAsksForNamedKeys) {
@@ -88,6 +102,9 @@ TEST(HttpBackendClientTest, FailuresArriveAsErrorKindsAndOnlyOneHandlerRuns) {
   const Case cases[] = {
       {"wrong password", {401, R"({"error":{"code":1142,"kind":"InvalidEmailOrPassword","message":"Wrong."}})"},
        BackendErrorKind::InvalidEmailOrPassword, 1142, "Wrong."},
+      {"a device the account does not know",
+       {403, R"({"error":{"code":1012,"kind":"DeviceNotLinked","message":"Sign in by address."}})"},
+       BackendErrorKind::DeviceNotLinked, 1012, "Sign in by address."},
       {"throttled", {429, R"({"error":{"code":1199,"kind":"TooManyRequests","message":"Wait."}})"},
        BackendErrorKind::TooManyRequests, 1199, "Wait."},
       {"a number this build does not know", {400, R"({"error":{"code":4242,"kind":"New","message":"New."}})"},
@@ -107,7 +124,7 @@ TEST(HttpBackendClientTest, FailuresArriveAsErrorKindsAndOnlyOneHandlerRuns) {
     f.answer = [&c](const HttpRequest&) { return c.answer; };
     int successes = 0;
     std::vector<BackendError> errors;
-    f.backend.LoginWithEmail("a@b.cd", "password", [&](const BackendLogin&) { ++successes; },
+    f.backend.LoginWithEmail("a@b.cd", "password", kDeviceKey, [&](const BackendLogin&) { ++successes; },
                              [&](const BackendError& e) { errors.push_back(e); });
     f.http.Poll();
     EXPECT_EQ(successes, 0);
@@ -146,7 +163,7 @@ TEST(HttpBackendClientTest, ARefusalOfAnOldSessionKeepsANewerLogin) {
     return HttpAnswer{401, R"({"error":{"code":1074,"kind":"NotAuthenticated","message":"Expired."}})"};
   };
   bool refused = false;
-  f.backend.LoginWithCustomId("device-1", {}, {});
+  f.backend.LoginWithCustomId("device-1", kDeviceKey, {}, {});
   f.backend.GetUserData({}, {}, [&](const BackendError&) { refused = true; });
   f.http.Poll();
   EXPECT_TRUE(refused);

@@ -12,8 +12,11 @@ class UnreachableBackendClient final : public BackendClient {
  public:
   bool IsClientLoggedIn() const override { return false; }
   void ForgetLogin() override {}
-  void LoginWithCustomId(const std::string&, LoginHandler, ErrorHandler onError) override { Fail(onError); }
-  void LoginWithEmail(const std::string&, const std::string&, LoginHandler, ErrorHandler onError) override {
+  void LoginWithCustomId(const std::string&, const std::string&, LoginHandler, ErrorHandler onError) override {
+    Fail(onError);
+  }
+  void LoginWithEmail(const std::string&, const std::string&, const std::string&, LoginHandler,
+                      ErrorHandler onError) override {
     Fail(onError);
   }
   void AddUsernamePassword(const std::string&, const std::string&, const std::string&, TextHandler,

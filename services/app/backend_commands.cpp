@@ -1,6 +1,7 @@
 // The operator's commands over the backend's tables: title data (remote
 // settings, news, minimum version, video list), messages to one player (a
-// tip or a console command) and account look-up.
+// tip or a console command), account look-up and the linking of one
+// account's devices to another.
 #include <fmt/format.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@ struct BackendOptions {
   std::string value;
   std::filesystem::path file;
   std::string account;
+  std::string toAccount;
   std::string title;
   bool command = false;
 };
@@ -35,7 +37,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 backend::Account FindOrFail(backend::BackendStore& store, const std::string& id) {
   const std::optional<backend::Account> account = store.FindAccount(id);
-  if (!account) throw std::runtime_error("no account with the id, device key, user name or address " + id);
+  if (!account) throw std::runtime_error("no account with the id, player id, user name or address " + id);
   return *account;
 }
 
@@ -84,7 +86,7 @@ void AddBackendCommands(CLI::App& app) {
   CLI::App* messageCommand = app.add_subcommand(
       "message", "Send one player a message: a tip shown once, or (--command) a console command run once");
   message->storage.AddTo(*messageCommand);
-  messageCommand->add_option("account", message->account, "Account id, device key (player id), user name or address")
+  messageCommand->add_option("account", message->account, "Account id, player id (custom id), user name or address")
       ->required();
   messageCommand->add_option("text", message->value, "The tip's text or the console command")->required();
   messageCommand->add_option("--title", message->title, "The tip's title");
@@ -116,18 +118,19 @@ void AddBackendCommands(CLI::App& app) {
   });
 
   auto show = std::make_shared<BackendOptions>();
-  CLI::App* accountCommand = app.add_subcommand("account", "Look up an account");
+  CLI::App* accountCommand = app.add_subcommand("account", "Look up an account; link its devices to another");
   accountCommand->require_subcommand(1);
   CLI::App* showCommand = accountCommand->add_subcommand("show", "Show one account and its data keys");
   show->storage.AddTo(*showCommand);
-  showCommand->add_option("id", show->account, "Account id, device key (player id), user name or address")->required();
+  showCommand->add_option("id", show->account, "Account id, player id (custom id), user name or address")->required();
   showCommand->callback([show] {
     auto database = show->storage.Open();
     backend::BackendStore store(*database);
     const backend::Account account = FindOrFail(store, show->account);
-    fmt::print("account {}\ndevice key {}\nuser name {}\naddress {}\ncontact {}\ndisplay name {}\npassword {}\n",
+    fmt::print("account {}\nplayer id {}\nuser name {}\naddress {}\ncontact {}\ndisplay name {}\npassword {}\n"
+               "devices {}\n",
                account.accountId, account.customId, account.username, account.email, account.contactEmail,
-               account.displayName, account.hasPassword ? "set" : "none");
+               account.displayName, account.hasPassword ? "set" : "none", account.devices);
     const nlohmann::ordered_json playerData = store.ReadData(backend::DataSet::Player, account.accountId, {});
     for (const auto& [key, value] : playerData.items()) {
       fmt::print("player data {} ({} bytes)\n", key, value.get<std::string>().size());
@@ -136,6 +139,26 @@ void AddBackendCommands(CLI::App& app) {
     for (const auto& [key, value] : publisherData.items()) {
       fmt::print("publisher data {} = {}\n", key, value.get<std::string>());
     }
+  });
+
+  auto link = std::make_shared<BackendOptions>();
+  CLI::App* linkCommand = accountCommand->add_subcommand(
+      "link-devices",
+      "Let every device of one account log in to another as well: run it before sending a player the console "
+      "command /ChangePlayerId_ID (or /ChangePlayerIdWithName_) of an existing account");
+  link->storage.AddTo(*linkCommand);
+  linkCommand->add_option("--to", link->toAccount, "The account the devices may log in to next (any id as for show)")
+      ->required();
+  linkCommand->add_option("--from", link->account, "The account whose devices they are (any id as for show)")
+      ->required();
+  linkCommand->callback([link] {
+    auto database = link->storage.Open();
+    backend::BackendStore store(*database);
+    const backend::Account from = FindOrFail(store, link->account);
+    const backend::Account to = FindOrFail(store, link->toAccount);
+    const int64_t copied = store.LinkDevices(from.accountId, to.accountId, DateTime::UtcNow());
+    fmt::print("linked {} devices of {} to {}, which has {} devices now (at most {})\n", copied, from.accountId,
+               to.accountId, FindOrFail(store, to.accountId).devices, backend::kMaxDevicesPerAccount);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/app/level_server_fixture.h"
+#include "services/backend/password_hash.h"
 
 namespace leapgrid::services::testing {
 
@@ -43,8 +44,15 @@ class BackendServerTest : public LevelServerTest {
     std::string accountId;
     std::string ticket;
   };
-  Player LogIn(const std::string& customId) {
-    const Answer answer = Post("/v1/login/custom-id", {{"customId", customId}});
+  // The device key of a test's installation that uses `customId` as its
+  // player id, so that it logs in again with the same key.
+  static std::string KeyOf(const std::string& customId) { return backend::Sha256Hex("device of " + customId); }
+  Answer CustomIdLogin(const std::string& customId, const std::string& deviceKey) {
+    return Post("/v1/login/custom-id", {{"customId", customId}, {"deviceKey", deviceKey}});
+  }
+  Player LogIn(const std::string& customId) { return LogIn(customId, KeyOf(customId)); }
+  Player LogIn(const std::string& customId, const std::string& deviceKey) {
+    const Answer answer = CustomIdLogin(customId, deviceKey);
     EXPECT_EQ(answer.status, 200) << answer.body;
     return {answer.data().value("accountId", ""), answer.data().value("sessionTicket", "")};
   }

@@ -2,6 +2,7 @@
 // with JSON, on fresh storage (SQLite, or PostgreSQL under with_postgres.sh).
 #include <httplib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,14 +14,14 @@ namespace leapgrid::services::testing {
 namespace {
 
 TEST_F(BackendServerTest, ADeviceKeyMakesItsAccountOnceAndEveryTicketStandsForIt) {
-  const Answer first = Post("/v1/login/custom-id", {{"customId", "device-1"}});
+  const Answer first = CustomIdLogin("device-1", KeyOf("device-1"));
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_TRUE(first.data()["newlyCreated"].get<bool>());
   const std::string accountId = first.data()["accountId"];
   const std::string ticket = first.data()["sessionTicket"];
   EXPECT_GE(ticket.size(), 32u) << "at least 128 random bits";
 
-  const Answer again = Post("/v1/login/custom-id", {{"customId", "device-1"}});
+  const Answer again = CustomIdLogin("device-1", KeyOf("device-1"));
   EXPECT_FALSE(again.data()["newlyCreated"].get<bool>());
   EXPECT_EQ(again.data()["accountId"], accountId);
   EXPECT_NE(again.data()["sessionTicket"], ticket) << "each login its own ticket";
@@ -42,12 +43,20 @@ TEST_F(BackendServerTest, ADeviceKeyMakesItsAccountOnceAndEveryTicketStandsForIt
   EXPECT_EQ(Get("/v1/player-data", ticket).kind(), "NotAuthenticated");
   EXPECT_EQ(Get("/v1/title-data", LogIn("device-1").ticket).status, 200) << "a new login works again";
 
-  for (const Json& bad : {Json{{"customId", ""}}, Json{{"customId", "has blank"}}, Json{{"customId", 7}},
-                          Json{{"other", "x"}}, Json{{"customId", std::string(65, 'x')}}}) {
+  const std::string key = KeyOf("device-3");
+  std::string upper = key;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const Json& bad :
+       {Json{{"customId", ""}, {"deviceKey", key}}, Json{{"customId", "has blank"}, {"deviceKey", key}},
+        Json{{"customId", 7}, {"deviceKey", key}}, Json{{"other", "x"}, {"deviceKey", key}},
+        Json{{"customId", std::string(65, 'x')}, {"deviceKey", key}}, Json{{"customId", "device-3"}},
+        Json{{"customId", "device-3"}, {"deviceKey", key.substr(1)}}, Json{{"customId", "device-3"}, {"deviceKey", upper}},
+        Json{{"customId", "device-3"}, {"deviceKey", key + "0"}}, Json{{"customId", "device-3"}, {"deviceKey", 5}}}) {
     const Answer refused = Post("/v1/login/custom-id", bad);
     EXPECT_EQ(refused.status, 400) << bad;
     EXPECT_EQ(refused.code(), 1000) << bad;
   }
+  EXPECT_NE(Command({"account", "show", "device-3"}), 0) << "no refused login made an account";
 }
 
 TEST_F(BackendServerTest, AnAttachedAddressAndPasswordSignInToThatAccountFromAnotherDevice) {

@@ -20,6 +20,7 @@ KindInfo Info(ErrorKind kind) {
     case ErrorKind::InvalidPassword: return {"InvalidPassword", 1008, 400};
     case ErrorKind::UsernameNotAvailable: return {"UsernameNotAvailable", 1009, 409};
     case ErrorKind::AccountAlreadyLinked: return {"AccountAlreadyLinked", 1011, 409};
+    case ErrorKind::DeviceNotLinked: return {"DeviceNotLinked", 1012, 403};
     case ErrorKind::NotAuthenticated: return {"NotAuthenticated", 1074, 401};
     case ErrorKind::InvalidAccount: return {"InvalidAccount", 1078, 400};
     case ErrorKind::NotFound: return {"NotFound", 1092, 404};

@@ -15,6 +15,7 @@ enum class ErrorKind {
   InvalidPassword,           // 1008, 400
   UsernameNotAvailable,      // 1009, 409
   AccountAlreadyLinked,      // 1011, 409
+  DeviceNotLinked,           // 1012, 403 (a custom-id login from a device the account does not know)
   NotAuthenticated,          // 1074, 401
   InvalidAccount,            // 1078, 400
   NotFound,                  // 1092, 404 (no such endpoint)

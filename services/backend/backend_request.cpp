@@ -15,6 +15,7 @@ namespace {
 constexpr size_t kMaxJsonDepth = 8;
 constexpr size_t kMinDisplayNameCharacters = 3;
 constexpr size_t kMaxDisplayNameCharacters = 25;
+constexpr size_t kDeviceKeyDigits = 64;
 
 }  // namespace
 
@@ -35,6 +36,10 @@ std::string TextField(const nlohmann::json& body, const char* name) {
     throw BackendError(ErrorKind::InvalidParams, fmt::format("The field \"{}\" (a text) is missing.", name));
   }
   return found->get<std::string>();
+}
+
+std::string OptionalTextField(const nlohmann::json& body, const char* name) {
+  return body.contains(name) ? TextField(body, name) : std::string();
 }
 
 std::vector<std::string> ParseKeyList(std::string_view list) {
@@ -72,6 +77,10 @@ void CheckDisplayName(const std::string& displayName) {
 }
 
 bool IsDataKey(const std::string& key) { return !key.empty() && CheckText(key, kMaxKeyCharacters) == TextCheck::Ok; }
+
+bool IsDeviceKey(const std::string& key) {
+  return key.size() == kDeviceKeyDigits && key.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 size_t Characters(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));

@@ -3,7 +3,7 @@
 namespace leapgrid::services::backend {
 namespace {
 
-// Times are DateTime ticks (UTC). An account made by its device key has no
+// Times are DateTime ticks (UTC). An account made by its custom id has no
 // user name, sign-in address or password until the player attaches them;
 // addresses are kept in lower case. Sessions are stored by the SHA-256 of
 // their ticket, never the ticket itself.
@@ -51,12 +51,25 @@ CREATE TABLE reset_tokens (
 CREATE INDEX reset_tokens_by_account ON reset_tokens (account_id)
 )sql";
 
+// The installations an account trusts for custom-id logins, by the SHA-256
+// of their device key (the key is 256 random bits, so a plain hash is
+// enough). One device may be bound to several accounts: its own and those it
+// signed in to by address and password.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE device_keys (
+  account_id TEXT NOT NULL,
+  key_hash TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  last_used_at BIGINT NOT NULL,
+  PRIMARY KEY (account_id, key_hash))
+)sql";
+
 }  // namespace
 
 ServiceComponent BackendComponent() {
   return {"backend",
-          {{1, kVersion1}, {2, kVersion2}},
-          {"accounts", "sessions", "player_data", "publisher_data", "title_data", "reset_tokens"}};
+          {{1, kVersion1}, {2, kVersion2}, {3, kVersion3}},
+          {"accounts", "sessions", "player_data", "publisher_data", "title_data", "reset_tokens", "device_keys"}};
 }
 
 }  // namespace leapgrid::services::backend

@@ -48,11 +48,13 @@ class BackendServer {
   void Routes(httplib::Server& http) {
     Post(http, "/v1/login/custom-id", [this](const httplib::Request& request, httplib::Response& response) {
       const Json body = Body(request);
-      LoginAnswer(response, store_.LoginWithCustomId(Field(body, "customId"), request.remote_addr, DateTime::UtcNow()));
+      LoginAnswer(response, store_.LoginWithCustomId(Field(body, "customId"), Field(body, "deviceKey"),
+                                                     request.remote_addr, DateTime::UtcNow()));
     });
     Post(http, "/v1/login/email", [this](const httplib::Request& request, httplib::Response& response) {
       const Json body = Body(request);
-      LoginAnswer(response, store_.LoginWithEmail(Field(body, "email"), Field(body, "password"), request.remote_addr,
+      LoginAnswer(response, store_.LoginWithEmail(Field(body, "email"), Field(body, "password"),
+                                                  OptionalTextField(body, "deviceKey"), request.remote_addr,
                                                   DateTime::UtcNow()));
     });
     Post(http, "/v1/account/username-password", [this](const httplib::Request& request, httplib::Response& response) {

@@ -47,6 +47,32 @@ void Throttle(Database& database, DateTime now, std::initializer_list<std::pair<
   });
 }
 
+void CheckDeviceKey(const std::string& deviceKey) {
+  if (!IsDeviceKey(deviceKey)) {
+    throw BackendError(ErrorKind::InvalidParams, "The device key must be 64 lowercase hexadecimal digits.");
+  }
+}
+
+int64_t DeviceCount(Session& session, const std::string& accountId) {
+  return session.Query("SELECT COUNT(*) FROM device_keys WHERE account_id = ?", {accountId}).Int(0, 0);
+}
+
+// Binds the key (or marks it used), then drops the least recently used keys
+// over the cap; the key just bound is never the one dropped.
+void BindDeviceKey(Session& session, const std::string& accountId, const std::string& keyHash, DateTime now) {
+  session.Execute(
+      "INSERT INTO device_keys (account_id, key_hash, created_at, last_used_at) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (account_id, key_hash) DO UPDATE SET last_used_at = excluded.last_used_at",
+      {accountId, keyHash, now.Ticks(), now.Ticks()});
+  for (int64_t count = DeviceCount(session, accountId); count > kMaxDevicesPerAccount; --count) {
+    const Rows oldest = session.Query(
+        "SELECT key_hash FROM device_keys WHERE account_id = ? AND key_hash <> ? "
+        "ORDER BY last_used_at, created_at, key_hash LIMIT 1",
+        {accountId, keyHash});
+    session.Execute("DELETE FROM device_keys WHERE account_id = ? AND key_hash = ?", {accountId, oldest.Text(0, 0)});
+  }
+}
+
 struct DataTable {
   const char* select;
   const char* upsert;
@@ -96,11 +122,14 @@ Login BackendStore::OpenSession(Session& session, const std::string& accountId, 
   return login;
 }
 
-Login BackendStore::LoginWithCustomId(const std::string& customId, const std::string& peer, DateTime now) {
+Login BackendStore::LoginWithCustomId(const std::string& customId, const std::string& deviceKey,
+                                      const std::string& peer, DateTime now) {
   if (!IsPlayerId(customId)) {
     throw BackendError(ErrorKind::InvalidParams, "The custom id must be 1 to 64 letters, digits, '-' or '_'.");
   }
+  CheckDeviceKey(deviceKey);
   Throttle(database_, now, {{"peer:" + peer, kCustomIdLoginsPerPeer}});
+  const std::string keyHash = Sha256Hex(deviceKey);
   Login login;
   database_.Write([&](Session& session) {
     const Rows found = session.Query("SELECT account_id FROM accounts WHERE custom_id = ?", {customId});
@@ -114,18 +143,28 @@ Login BackendStore::LoginWithCustomId(const std::string& customId, const std::st
       created = true;
     } else {
       accountId = found.Text(0, 0);
+      const bool bound =
+          !session.Query("SELECT 1 FROM device_keys WHERE account_id = ? AND key_hash = ?", {accountId, keyHash}).empty();
+      // An account from before device keys trusts the first key that comes.
+      if (!bound && DeviceCount(session, accountId) > 0) {
+        throw BackendError(ErrorKind::DeviceNotLinked,
+                           "This device is not linked to the account. Please sign in with the account's e-mail "
+                           "address and password.");
+      }
     }
+    BindDeviceKey(session, accountId, keyHash, now);
     login = OpenSession(session, accountId, now);
     login.newlyCreated = created;
   });
   return login;
 }
 
-Login BackendStore::LoginWithEmail(const std::string& email, const std::string& password, const std::string& peer,
-                                   DateTime now) {
+Login BackendStore::LoginWithEmail(const std::string& email, const std::string& password, const std::string& deviceKey,
+                                   const std::string& peer, DateTime now) {
   if (!IsEmailAddress(email) || password.empty() || password.size() > 4 * kMaxPasswordCharacters) {
     throw BackendError(ErrorKind::InvalidParams, "Please enter a valid e-mail address and password.");
   }
+  if (!deviceKey.empty()) CheckDeviceKey(deviceKey);
   const std::string address = Lower(email);
   Throttle(database_, now, {{"email:" + address, kEmailLoginsPerAddress}, {"peer:" + peer, kEmailLoginsPerPeer}});
   std::string accountId;
@@ -141,7 +180,10 @@ Login BackendStore::LoginWithEmail(const std::string& email, const std::string& 
   const bool matches = hash ? VerifyPassword(password, *hash) : (SpendVerificationTime(password), false);
   if (!matches) throw BackendError(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong.");
   Login login;
-  database_.Write([&](Session& session) { login = OpenSession(session, accountId, now); });
+  database_.Write([&](Session& session) {
+    if (!deviceKey.empty()) BindDeviceKey(session, accountId, Sha256Hex(deviceKey), now);
+    login = OpenSession(session, accountId, now);
+  });
   return login;
 }
 
@@ -321,9 +363,27 @@ std::optional<Account> BackendStore::FindAccount(const std::string& anyId) {
         {anyId, anyId, anyId, Lower(anyId), Lower(anyId)});
     if (rows.empty()) return;
     account = Account{rows.Text(0, 0), rows.Text(0, 1), rows.Text(0, 2), rows.Text(0, 3),
-                      rows.Text(0, 4), rows.Text(0, 5), !rows.IsNull(0, 6)};
+                      rows.Text(0, 4), rows.Text(0, 5), !rows.IsNull(0, 6), DeviceCount(session, rows.Text(0, 0))};
   });
   return account;
+}
+
+int64_t BackendStore::LinkDevices(const std::string& fromAccountId, const std::string& toAccountId, DateTime now) {
+  if (fromAccountId == toAccountId) throw std::invalid_argument("the two accounts are the same");
+  int64_t copied = 0;
+  database_.Write([&](Session& session) {
+    for (const std::string& id : {fromAccountId, toAccountId}) {
+      if (session.Query("SELECT 1 FROM accounts WHERE account_id = ?", {id}).empty()) {
+        throw std::invalid_argument("no account " + id);
+      }
+    }
+    // Bound as used now: these are the installations about to log in there,
+    // so the cap drops the target's own old keys before any of them.
+    const Rows keys = session.Query("SELECT key_hash FROM device_keys WHERE account_id = ?", {fromAccountId});
+    for (size_t i = 0; i < keys.size(); ++i) BindDeviceKey(session, toAccountId, keys.Text(i, 0), now);
+    copied = static_cast<int64_t>(keys.size());
+  });
+  return copied;
 }
 
 }  // namespace leapgrid::services::backend

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Load test of the backend: PLAYERS concurrent players (default 200), each
-logging in with its own device key and writing player data for SECONDS
-(default 60), as the game's cloud save does. Every write is read back at once,
-and at the end every player's keys are read again and compared with the last
-value written to each, so a lost or mixed-up write is counted. Prints the
-counts and latencies; exits 1 on any error or lost write.
+logging in with its own player id and device key and writing player data for
+SECONDS (default 60), as the game's cloud save does. Every write is read back
+at once, and at the end every player's keys are read again and compared with
+the last value written to each, so a lost or mixed-up write is counted. Prints
+the counts and latencies; exits 1 on any error or lost write.
 
 It starts `leapgrid-services serve` on fresh SQLite storage (or a PostgreSQL
 given with --database) on free ports, unless --url names a running backend.
@@ -22,6 +22,7 @@ import http.client
 import json
 import os
 import re
+import secrets
 import shutil
 import signal
 import subprocess
@@ -68,6 +69,7 @@ class Player(threading.Thread):
         self.start_at = start_at
         self.written = {}
         self.source = "127.0.0.%d" % (2 + index // LOGINS_PER_ADDRESS)
+        self.device_key = secrets.token_hex(32)  # 64 lowercase hex digits, as the game makes one
 
     def call(self, method, path, body=None, ticket=None):
         headers = {"Content-Type": "application/json"}
@@ -88,7 +90,8 @@ class Player(threading.Thread):
                                                          source_address=(self.source, 0))
             while time.monotonic() < self.start_at:
                 time.sleep(0.005)
-            login = self.call("POST", "/v1/login/custom-id", {"customId": "load-%d" % self.index})
+            login = self.call("POST", "/v1/login/custom-id",
+                              {"customId": "load-%d" % self.index, "deviceKey": self.device_key})
             ticket = login["sessionTicket"]
             pause = self.args.seconds / WRITES_PER_WINDOW if self.args.seconds < 600 else 600 / WRITES_PER_WINDOW
             end = self.start_at + self.args.seconds

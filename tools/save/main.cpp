@@ -41,8 +41,8 @@ int Init(bool force) {
 }
 
 // Read-only: decrypts the file and prints its JSON, without loading the
-// records or writing anything back. The mail password is a secret and is
-// printed empty.
+// records or writing anything back. The mail password and the device key are
+// secrets and are printed empty.
 int Dump() {
   if (!Exists(GDM::GetRealFullPath())) return Fail("no save file at " + GDM::GetRealFullPath());
   try {
@@ -54,6 +54,7 @@ int Dump() {
         (*mail)["password"] = "";
       }
     }
+    if (document.contains("DeviceKey")) document["DeviceKey"] = "";
     std::cout << document.dump(2, ' ', false, SaveFile::Document::error_handler_t::replace) << "\n";
     return 0;
   } catch (const std::exception& error) {
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   bool force = false;
   CLI::App* init = app.add_subcommand("init", "Write a first-game save with a new player (refuses to replace a file)");
   init->add_flag("--force", force, "Replace an existing save file");
-  CLI::App* dump = app.add_subcommand("dump", "Print the save file as plain JSON (the mail password empty); changes nothing");
+  CLI::App* dump = app.add_subcommand("dump", "Print the save file as plain JSON (the mail password and device key empty); changes nothing");
   CLI::App* check = app.add_subcommand(
       "check", "Load the save file and every record; exit 0 when it loads, else print the reason and exit 1");
   CLI::App* backup = app.add_subcommand("backup", "Copy the save file to GameData.es3.bac beside it");

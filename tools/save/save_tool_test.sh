@@ -24,6 +24,7 @@ expect 0 "check" "$tool" --data-dir "$dir/data" check
 expect 0 "dump" "$tool" --data-dir "$dir/data" dump
 grep -q '"playerName": "Player_' "$dir/out" || { echo "FAIL: dump lacks the player"; failures=$((failures + 1)); }
 grep -q '"password": ""' "$dir/out" || { echo "FAIL: dump shows the mail password"; failures=$((failures + 1)); }
+grep -q '"DeviceKey": ""' "$dir/out" || { echo "FAIL: dump shows the device key"; failures=$((failures + 1)); }
 expect 1 "restore without a backup" "$tool" --data-dir "$dir/data" restore
 expect 0 "backup" "$tool" --data-dir "$dir/data" backup
 cp "$save" "$dir/good"
