@@ -133,6 +133,8 @@ void ChooseLevelPanel::RefreshPanel() {
   if (Transform* root = rankItemUiRoot.Get()) root->gameObject().SetActive(type == LevelType::Rank);
   SetShown(defaultMapRoot, type == LevelType::Default);
   SetShown(netMapRoot, server);
+  // A found level has no random list to refresh: the button shows it is idle there.
+  if (Button* refresh = refreshRandomLevelButton.Get()) refresh->SetInteractable(type != LevelType::Find);
   SetShown(creatorMapRoot, type == LevelType::Creator);
   SetShown(rankMapRoot, type == LevelType::Rank);
   SetShown(netLevelDetail, server || type == LevelType::Rank);

@@ -269,7 +269,10 @@ TEST_F(ChooseLevelOnlineTest, TheFindDialogShowsOneFoundLevelAndBackReturnsToThe
   StartOnline();
   levels.Answer("get_random_levels", LevelsAnswer({1}));
   levels.On("get_level_by_id", [this](const test::FakeLevelServer::Call& call) -> std::optional<std::string> {
-    return call.query.at("id") == "404" ? "1" : LevelAnswer(std::stoi(call.query.at("id")));
+    const std::string& id = call.query.at("id");
+    if (id == "404") return "1";
+    if (id == "500") return "2Server Error";
+    return LevelAnswer(std::stoi(id));
   });
   OpenRandomList();
   Press(std::string(kBrowser) + "NetMapRoot/FindButton");
@@ -279,12 +282,17 @@ TEST_F(ChooseLevelOnlineTest, TheFindDialogShowsOneFoundLevelAndBackReturnsToThe
   Press("Canvas/FindLevelPanel/Box/FindButton");
   Settle();
   EXPECT_EQ(levels.Count("get_level_by_id"), 0);
-  find.input->SetText("404");
-  Press("Canvas/FindLevelPanel/Box/FindButton");
-  Settle();
-  EXPECT_EQ(TopTipText(), "没有数据");
-  CloseTips();
-  EXPECT_TRUE(find.gameObject().activeSelf());
+  // An unknown id and a failed request both tell the player and keep the dialog.
+  for (const auto& [id, tip] : {std::pair{"404", "没有数据"}, std::pair{"500", "获取数据失败"}}) {
+    find.input->SetText(id);
+    Press("Canvas/FindLevelPanel/Box/FindButton");
+    Settle();
+    EXPECT_EQ(TopTipText(), tip) << id;
+    CloseTips();
+    EXPECT_TRUE(find.gameObject().activeSelf());
+  }
+  Button& refresh = *driver.Find(std::string(kBrowser) + "NetMapRoot/RefreshRandomLevelButton")->GetComponent<Button>();
+  EXPECT_TRUE(refresh.interactable());
   for (const char* id : {"12", "13"}) {
     if (!find.gameObject().activeSelf()) Press(std::string(kBrowser) + "NetMapRoot/FindButton");
     find.input->SetText(id);
@@ -294,11 +302,13 @@ TEST_F(ChooseLevelOnlineTest, TheFindDialogShowsOneFoundLevelAndBackReturnsToThe
     EXPECT_EQ(generator->findMapData->levelId, id);
     EXPECT_EQ(Browser().LevelCount(), 1);
     EXPECT_FALSE(find.gameObject().activeSelf());
+    EXPECT_FALSE(refresh.interactable()) << "a found level has no random list to refresh";
   }
   Press(std::string(kBrowser) + "NetMapRoot/FindButton");
   Press("Canvas/FindLevelPanel/Box/BackButton");
   EXPECT_EQ(control->levelType, LevelType::Net);
   EXPECT_FALSE(find.gameObject().activeSelf());
+  EXPECT_TRUE(refresh.interactable());
 }
 
 TEST_F(ChooseLevelOnlineTest, AnOpenCommentPanelFollowsTheSelection) {

@@ -53,7 +53,7 @@ void FindLevelPanel::OnFindButtonClick() {
                                               if (GameObject* dialog = self.Get()) dialog->SetActive(false);
                                             },
                                             [](const std::string&) { ShowTranslatedTip(kNoDataTip); },
-                                            {}});
+                                            [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 void FindLevelPanel::OnBackButtonClick() {

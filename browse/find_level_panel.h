@@ -14,6 +14,7 @@ class InputField;
 class FindLevelPanel : public Component {
  public:
   static constexpr const char* kNoDataTip = "没有数据";
+  static constexpr const char* kFetchFailedTip = "获取数据失败";
 
   Handle<InputField> input;
   Handle<Button> findButton;
@@ -22,7 +23,9 @@ class FindLevelPanel : public Component {
   Handle<ChooseLevelPanel> chooseLevelPanel;
 
   // Asks the server for the typed id; a found level replaces the browser's
-  // found level and the browser shows it. Nothing for a blank input.
+  // found level and the browser shows it. Nothing for a blank input. An id
+  // the server does not know, or no answer at all, is said in a tip and the
+  // dialog stays open for another try.
   void OnFindButtonClick();
   // Back to the browser's random list, whatever it showed before.
   void OnBackButtonClick();
