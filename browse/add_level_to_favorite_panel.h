@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

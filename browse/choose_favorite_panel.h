@@ -18,7 +18,7 @@
 
 #include "browse/list_detail_panel.h"
 #include "platform/core/handle.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

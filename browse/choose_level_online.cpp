@@ -20,9 +20,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
 #include "play/game_control.h"
-#include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
+#include "ui/panel_ports.h"
 #include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 

@@ -13,7 +13,7 @@
 #include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

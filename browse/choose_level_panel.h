@@ -26,7 +26,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/transform.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

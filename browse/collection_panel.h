@@ -16,7 +16,7 @@
 #include "level/server_records.h"
 #include "platform/base/date_time.h"
 #include "platform/core/handle.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

@@ -17,7 +17,7 @@
 #include "level/server_records.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

@@ -12,9 +12,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "play/game_control.h"
-#include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/net/http_client.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

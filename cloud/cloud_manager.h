@@ -31,7 +31,7 @@
 #include "platform/backend/backend_client.h"
 #include "platform/core/routine.h"
 #include "platform/core/single_instance.h"
-#include "play/backend_port.h"
+#include "ui/backend_port.h"
 
 namespace leapgrid {
 

@@ -11,7 +11,7 @@
 #include "platform/base/utf8.h"
 #include "platform/core/handle.h"
 #include "platform/store/preferences.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

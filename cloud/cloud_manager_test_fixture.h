@@ -20,8 +20,8 @@
 #include "platform/backend/unreachable_backend_client.h"
 #include "platform/net/curl_http_client.h"
 #include "play/game_flow_fixture.h"
-#include "play/panel_ports.h"
 #include "services/app/service_process.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid::testing {
 

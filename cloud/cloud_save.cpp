@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/shared/game_tools.h"
 #include "cloud/cloud_manager.h"
 #include "cloud/cloud_save_package.h"
 #include "data/game_data_manager.h"
@@ -14,9 +15,8 @@
 #include "platform/base/log.h"
 #include "platform/core/time.h"
 #include "play/game_control.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 #include "ui/quit_tip.h"
-#include "app/shared/game_tools.h"
 
 namespace leapgrid {
 

@@ -16,8 +16,8 @@
 #include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "play/game_control.h"
-#include "play/panel_ports.h"
 #include "play/sim/play_assets.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

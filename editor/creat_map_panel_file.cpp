@@ -12,7 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/tilemap/tilemap.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "app/shared/game_tools.h"
+#include "audio/animator_async.h"
+#include "audio/sound_manager.h"
 #include "data/game_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/animator.h"
@@ -15,12 +17,10 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
 #include "play/ad_policy_port.h"
-#include "play/backend_port.h"
-#include "play/level_server_port.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
-#include "audio/animator_async.h"
-#include "audio/sound_manager.h"
+#include "ui/backend_port.h"
+#include "ui/level_server_port.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -11,7 +11,7 @@
 #include "platform/ui/text.h"
 #include "play/ad_policy_port.h"
 #include "play/game_control.h"
-#include "play/level_server_port.h"
+#include "ui/level_server_port.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -8,10 +8,10 @@
 #include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "play/backend_port.h"
 #include "play/game_control.h"
-#include "play/level_server_port.h"
-#include "play/panel_ports.h"
+#include "ui/backend_port.h"
+#include "ui/level_server_port.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

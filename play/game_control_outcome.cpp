@@ -9,10 +9,10 @@
 #include "level/map_data.h"
 #include "platform/base/log.h"
 #include "play/game_control.h"
-#include "play/level_server_port.h"
-#include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
+#include "ui/level_server_port.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

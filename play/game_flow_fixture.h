@@ -37,10 +37,10 @@
 #include "platform/ui/ui_test_driver.h"
 #include "play/ad_policy_port.h"
 #include "play/game_control.h"
-#include "play/level_server_port.h"
 #include "play/play_statics.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
+#include "ui/level_server_port.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::testing {

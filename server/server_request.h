@@ -36,11 +36,11 @@
 
 #include "level/compress_string.h"
 #include "level/net_level_data.h"
+#include "level/server_records.h"
 #include "platform/core/routine.h"
 #include "platform/core/single_instance.h"
 #include "platform/net/web_request.h"
-#include "play/level_server_port.h"
-#include "level/server_records.h"
+#include "ui/level_server_port.h"
 
 namespace leapgrid {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/handle.h"
-#include "play/panel_ports.h"
+#include "ui/panel_ports.h"
 
 namespace leapgrid {
 

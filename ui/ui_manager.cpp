@@ -10,11 +10,11 @@
 #include "platform/ui/click_binding.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "play/backend_port.h"
-#include "play/level_server_port.h"
-#include "play/panel_ports.h"
+#include "ui/backend_port.h"
 #include "ui/coming_soon.h"
 #include "ui/game_control_port.h"
+#include "ui/level_server_port.h"
+#include "ui/panel_ports.h"
 #include "ui/quit_tip.h"
 
 namespace leapgrid {

@@ -8,7 +8,7 @@
 // delay). While it runs it holds the touch lock and the pause "Loading".
 //
 // Panels built by later modules are held either as their scene object (shown
-// and hidden here) or through the small interfaces of play/panel_ports.h;
+// and hidden here) or through the small interfaces of ui/panel_ports.h;
 // until they are plugged in, those the player can reach say they are coming
 // (ui/coming_soon.h).
 #pragma once

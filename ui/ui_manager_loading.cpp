@@ -15,11 +15,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "play/backend_port.h"
-#include "play/level_server_port.h"
-#include "play/panel_ports.h"
 #include "play/sim/map_generator.h"
+#include "ui/backend_port.h"
 #include "ui/game_control_port.h"
+#include "ui/level_server_port.h"
+#include "ui/panel_ports.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -8,8 +8,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "play/backend_port.h"
 #include "play/game_flow_fixture.h"
+#include "ui/backend_port.h"
 
 namespace leapgrid::testing {
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/core/game_object.h"
 #include "platform/services/application.h"
 #include "platform/ui/input_field.h"
-#include "play/backend_port.h"
 #include "play/game_control.h"
 #include "server/server_request.h"
+#include "ui/backend_port.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

@@ -11,9 +11,9 @@
 #include "level/net_level_data.h"
 #include "platform/net/headless_http_client.h"
 #include "platform/ui/input_field.h"
-#include "play/backend_port.h"
 #include "play/game_flow_fixture.h"
 #include "server/fake_level_server.h"
+#include "ui/backend_port.h"
 
 namespace leapgrid {
 namespace {

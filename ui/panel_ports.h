@@ -1,8 +1,9 @@
 // The panels of the main scene that later modules build, as game control and
-// the UI manager call them. Each real panel implements its interface; the
-// null ones do nothing (and report themselves as not shown); the main scene
-// puts "coming soon" stand-ins (ui/coming_soon.h) where a player can reach a
-// panel that is not there yet.
+// the UI manager call them. They sit with the UI manager, which owns the
+// panels and which game control builds on. Each real panel implements its
+// interface; the null ones do nothing (and report themselves as not shown);
+// the main scene puts "coming soon" stand-ins (ui/coming_soon.h) where a
+// player can reach a panel that is not there yet.
 #pragma once
 
 #include <cstdint>

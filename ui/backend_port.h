@@ -1,6 +1,7 @@
 // What play and the UI shell need of the backend service's manager (accounts
-// and cloud save). The real manager comes with its own module and implements
-// this; until then the null backend stands in.
+// and cloud save); it sits with the UI shell, the lower of the two. The real
+// manager comes with its own module and implements this; until then the null
+// backend stands in.
 #pragma once
 
 #include <functional>

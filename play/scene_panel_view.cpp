@@ -1,4 +1,4 @@
-#include "ui/scene_panel_view.h"
+#include "play/scene_panel_view.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The level server operations that play and the UI shell report to.
 //
-// Game control and the UI manager talk to this interface; the main scene
-// plugs in the level server client (server/server_request.h), tests a
-// recording double. Every operation
-// takes the three optional handlers of a level-server request (data, no data,
+// Game control and the UI manager talk to this interface (it sits with the
+// lower of the two); the main scene plugs in the level server client
+// (server/server_request.h), tests a recording double. Every operation takes
+// the three optional handlers of a level-server request (data, no data,
 // error), each given the answer's payload text; at most one runs. Reports from
 // play are fire-and-forget: their failures are only logged.
 #pragma once
