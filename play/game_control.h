@@ -45,6 +45,7 @@ class BackendPort;
 class Camera;
 class CanvasScaler;
 class LevelBrowserPort;
+struct LevelData;
 class LevelServerPort;
 class MapData;
 class MapGenerator;
@@ -203,6 +204,10 @@ class GameControl : public GameControlBase<GameControl>, public GameControlPort 
   LevelBrowserPort& Browser() const;
   void RemoveLevelGuide();
   void CountWin();
+  // Adds 1 to `counter` of the progress record of level `index` of a Default
+  // or Net source (a Net record first seen starts unlocked) and saves that
+  // map; a Rank level saves only the ranking list; other sources keep nothing.
+  void CountInLevelRecord(int32_t index, int32_t LevelData::*counter);
   // Death bookkeeping in replay mode.
   void RecordReplayFailure();
   // The first-run hints and services of the main scene.

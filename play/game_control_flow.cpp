@@ -223,18 +223,19 @@ void GameControl::OnTutorialBackButtonClick() {
 }
 
 void GameControl::TryLevel() {
-  const MapGenerator* generator = mapGenerator.Get();
-  if (!generator) return;
-  const int32_t index = generator->mapIndex;
+  if (const MapGenerator* generator = mapGenerator.Get()) CountInLevelRecord(generator->mapIndex, &LevelData::tryCount);
+}
+
+void GameControl::CountInLevelRecord(int32_t index, int32_t LevelData::*counter) {
   switch (levelType) {
     case LevelType::Default:
-      GameDataManager::defalutLevelDataDic[index].tryCount += 1;
+      GameDataManager::defalutLevelDataDic[index].*counter += 1;
       GameDataManager::SaveDefaultLevelData();
       break;
     case LevelType::Net: {
       auto [it, created] = GameDataManager::netLevelDataDic.try_emplace(index);
       if (created) it->second.isUnLock = true;
-      it->second.tryCount += 1;
+      it->second.*counter += 1;
       GameDataManager::SaveNetLevelData();
       break;
     }

@@ -70,8 +70,14 @@ TEST_P(DeathCostTest, ADeathCostsWhatItsSourceSays) {
   EXPECT_EQ(GameDataManager::playerData.health, health - c.healthLost);
   EXPECT_EQ(GameDataManager::playerData.dieCount, c.countersAdded);
   EXPECT_EQ(GameDataManager::playerData.tryLevelCount, c.countersAdded);
-  if (c.type == LevelType::Default) {
-    EXPECT_EQ(GameDataManager::defalutLevelDataDic[c.index].dieCount, 1);
+  if (c.type == LevelType::Default || c.type == LevelType::Net) {
+    const LevelData& record = (c.type == LevelType::Default ? GameDataManager::defalutLevelDataDic
+                                                            : GameDataManager::netLevelDataDic)[c.index];
+    EXPECT_EQ(record.tryCount, 1);
+    EXPECT_EQ(record.dieCount, 1);
+    if (c.type == LevelType::Net) {
+      EXPECT_TRUE(record.isUnLock) << "a random level's record starts unlocked";
+    }
   }
 
   // The level comes back 0.5 s later, waiting for the start tap again.

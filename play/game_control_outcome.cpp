@@ -45,21 +45,7 @@ void GameControl::DieInLevel() {
   GameDataManager::SavePlayerData();
   const MapGenerator* generator = mapGenerator.Get();
   const int32_t index = generator ? generator->mapIndex : 0;
-  switch (levelType) {
-    case LevelType::Default:
-      GameDataManager::defalutLevelDataDic[index].dieCount += 1;
-      GameDataManager::SaveDefaultLevelData();
-      break;
-    case LevelType::Net:
-      GameDataManager::netLevelDataDic[index].dieCount += 1;
-      GameDataManager::SaveNetLevelData();
-      break;
-    case LevelType::Rank:
-      GameDataManager::SaveRankMapData();
-      break;
-    default:
-      break;
-  }
+  CountInLevelRecord(index, &LevelData::dieCount);
   const bool isProtected =
       levelType == LevelType::Default && index < GameDataManager::overrideGameData.protectLevelCount;
   if (!isProtected) AddHealth(-1);

@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/fresh_on_copy.h"
 #include "platform/base/vector.h"
 #include "platform/core/component.h"
 
@@ -81,9 +82,6 @@ class Collider2D : public Component {
 
   // World bookkeeping. A copy of a collider starts unlinked.
   struct Link {
-    Link() = default;
-    Link(const Link&) {}
-    Link& operator=(const Link&) = delete;
     PhysicsWorld* world = nullptr;
     Rigidbody2D* carrier = nullptr;  // body the fixtures are on, null for the own static body
     b2Body* body = nullptr;          // the b2Body holding the fixtures
@@ -104,9 +102,6 @@ class Collider2D : public Component {
   // holds for (the walk is costly and runs for every collider on every
   // physics flush). A copy starts without one.
   struct CarrierCache {
-    CarrierCache() = default;
-    CarrierCache(const CarrierCache&) {}
-    CarrierCache& operator=(const CarrierCache&) = delete;
     uint64_t version = 0;
     Rigidbody2D* body = nullptr;
   };
@@ -115,8 +110,8 @@ class Collider2D : public Component {
   Vector2 offset_;
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;
-  Link link_;
-  mutable CarrierCache carrierCache_;
+  FreshOnCopy<Link> link_;
+  mutable FreshOnCopy<CarrierCache> carrierCache_;
 };
 
 }  // namespace leapgrid

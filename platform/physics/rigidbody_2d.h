@@ -11,6 +11,7 @@
 // been dispatched.
 #pragma once
 
+#include "platform/base/fresh_on_copy.h"
 #include "platform/base/vector.h"
 #include "platform/core/component.h"
 
@@ -80,9 +81,6 @@ class Rigidbody2D final : public Component {
 
   // World bookkeeping. A copy of a body starts unlinked.
   struct Link {
-    Link() = default;
-    Link(const Link&) {}
-    Link& operator=(const Link&) = delete;
     PhysicsWorld* world = nullptr;
     b2Body* body = nullptr;
     // The transform as the world last wrote or read it; a difference before
@@ -106,7 +104,7 @@ class Rigidbody2D final : public Component {
   bool freezeRotation_ = false;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
-  Link link_;
+  FreshOnCopy<Link> link_;
 };
 
 }  // namespace leapgrid
