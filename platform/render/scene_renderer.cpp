@@ -48,8 +48,12 @@ ScreenQuad QuadOf(const std::array<Vector3, 4>& corners, const Camera* camera, i
   const float height = up.magnitude();
   const Vector2 centre = (c[0] + c[2]) * 0.5f;
   quad.rect = Rect(centre.x - width * 0.5f, static_cast<float>(screenHeight) - centre.y - height * 0.5f, width, height);
-  quad.rotation = -std::atan2(across.y, across.x) * kRadiansToDegrees;
   quad.mirrored = across.x * up.y - across.y * up.x < 0.0f;
+  // A mirrored rectangle is drawn flipped first, then turned: the turn is that
+  // of its unflipped x axis (taking the flipped one would add half a turn and
+  // show it upside down).
+  const Vector2 along = quad.mirrored ? -across : across;
+  quad.rotation = -std::atan2(along.y, along.x) * kRadiansToDegrees;
   return quad;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/core/camera.h"
@@ -175,6 +176,29 @@ TEST_F(SceneRendererTest, UiImagesTextsMasksAndGroupAlpha) {
   const DrawList& big = Screen(Draw()).commands;
   EXPECT_EQ(big[0].border[3], 80.0f);
   EXPECT_EQ(big[1].fontSize, 40.0f);
+}
+
+TEST_F(SceneRendererTest, AMirroredUiImageIsFlippedAndTurnedAsItsTransformSays) {
+  image->SetActive(false);
+  GameObject& icon = Ui("Icon", {40, 20}, {0, 0});
+  icon.AddComponent<Image>().SetSprite("Block");
+  struct Case {
+    float scaleX;
+    float rotation;  // counter-clockwise degrees
+    bool flipX;
+    float drawnRotation;  // clockwise on screen
+  };
+  for (const Case& c : {Case{1, 0, false, 0}, Case{-1, 0, true, 0}, Case{1, 90, false, -90}, Case{-1, 90, true, -90},
+                        Case{-1, 180, true, 180}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << ", turn " << c.rotation);
+    icon.transform().SetLocalScale({c.scaleX, 1, 1});
+    icon.transform().SetLocalRotation(c.rotation);
+    const DrawList& list = Screen(Draw()).commands;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].flipX, c.flipX);
+    EXPECT_NEAR(std::remainder(list[0].rotation - c.drawnRotation, 360.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(list[0].rect.width, 40.0f, 1e-3f);
+  }
 }
 
 TEST_F(SceneRendererTest, ABurstSpraysParticlesThatFadeAndGoWithoutMovingTheGameRandom) {
