@@ -216,8 +216,10 @@ void CreatMapPanel::ApplyOrientation(Transform& picture, const MapTileData& brus
     picture.SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
     picture.SetLocalRotation(0.0f);
   } else {
+    // Turned the way the tilemap turns the painted cell (quarter turns go
+    // counter-clockwise), so the button shows what a stroke will paint.
     picture.SetLocalScale(Vector3::one());
-    picture.SetLocalRotation(-static_cast<float>(brush.Angle()));
+    picture.SetLocalRotation(static_cast<float>(brush.Angle()));
   }
 }
 

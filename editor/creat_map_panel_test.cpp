@@ -153,6 +153,19 @@ TEST_F(EditorTest, RotationTurnsTheBrushAndShowsItOnTheButton) {
   GameObject* icon = driver.Find(std::string(kPanelPath) + "/PaintItemRoot/PaintItem_Spike/Icon");
   EXPECT_NEAR(std::remainder(icon->transform().localRotation() + 180.0f, 360.0f), 0.0f, 1e-3f);
 
+  // A quarter turn shows on the button the way the painted cannon is turned.
+  Select(TileType::Cannon);
+  ASSERT_TRUE(Click(std::string(kPanelPath) + "/RotateButton"));
+  Stroke({{6, 6}});
+  EXPECT_EQ(Cell(6, 6), 81);
+  SceneTilemap().RebuildNow();
+  const GameObject* cannon = PlacedAt(6, 6);
+  ASSERT_NE(cannon, nullptr);
+  GameObject* cannonIcon = driver.Find(std::string(kPanelPath) + "/PaintItemRoot/PaintItem_Cannon/Icon");
+  EXPECT_NEAR(std::remainder(cannonIcon->transform().localRotation() - cannon->transform().rotation(), 360.0f), 0.0f,
+              1e-3f);
+  EXPECT_NEAR(std::remainder(cannon->transform().rotation() - 90.0f, 360.0f), 0.0f, 1e-3f);
+
   // A turned birth point faces the other way: mirrored, not upside down.
   Select(TileType::BirthPoint);
   ASSERT_TRUE(Click(std::string(kPanelPath) + "/RotateButton"));

@@ -82,6 +82,16 @@ class EditorTest : public GameFlowTest {
     Stroke({{x, y}});
   }
   int32_t Cell(int32_t x, int32_t y) const { return Panel().paintedCells()(x, y); }
+  Tilemap& SceneTilemap() const { return *generator->scene.Get(); }
+  // The object the scene tilemap placed for the cell, or null.
+  const GameObject* PlacedAt(int32_t x, int32_t y) const {
+    const Vector3 centre = SceneTilemap().CellCenterWorld(x, y);
+    for (const ObjectHandle& placed : SceneTilemap().placedObjects()) {
+      const GameObject* o = placed.Get();
+      if (o && (o->transform().position() - centre).magnitude() < 0.01f) return o;
+    }
+    return nullptr;
+  }
   // Presses `key` with Ctrl held.
   void CtrlPress(KeyCode key) {
     backend.Push(InputEvent::KeyDown(KeyCode::LeftControl));
