@@ -7,8 +7,6 @@
 #include "browse/collection_panel.h"
 #include "browse/collection_panels_view.h"
 #include "browse/favorite_panels_view.h"
-#include "cloud/leaderboard_panel.h"
-#include "cloud/leaderboard_panel_view.h"
 #include "platform/core/game_object.h"
 #include "ui/ui_manager.h"
 
@@ -19,7 +17,6 @@ void BuildOnlinePanels(GameObject& canvas, UiManager& ui) {
   ui.addLevelToFavoritePanel = &BuildAddLevelToFavoritePanel(canvas);
   ui.collectionPanel = &BuildCollectionPanel(canvas);
   ui.commentPanel = &BuildCommentPanel(canvas);
-  ui.leaderboardPanel = BuildLeaderboardPanel(canvas).gameObject().handle();
 }
 
 }  // namespace leapgrid

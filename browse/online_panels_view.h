@@ -1,6 +1,6 @@
 // Builds the panels that work on the level server's levels onto the main
-// canvas and plugs them into the UI manager: favourites, collections,
-// comments and the leaderboard.
+// canvas and plugs them into the UI manager: favourites, collections and
+// comments.
 #pragma once
 
 namespace leapgrid {

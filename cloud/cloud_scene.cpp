@@ -1,11 +1,9 @@
 #include "cloud/cloud_scene.h"
 
-#include "app/console/command.h"
 #include "cloud/cloud_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "play/game_control.h"
-#include "ui/redeem_code.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -15,9 +13,6 @@ CloudManager& AddCloudManager(GameObject& root, UiManager& ui, GameControl& cont
   CloudManager& cloud = scene.CreateGameObject("CloudManager", &root.transform()).AddComponent<CloudManager>();
   control.cloudManager = &cloud;
   ui.cloudManager = &cloud;
-
-  Command& command = scene.CreateGameObject("Command", &root.transform()).AddComponent<Command>();
-  if (RedeemCode* redeem = scene.FindObjectOfType<RedeemCode>(true)) command.inputField = redeem->codeInput;
   return cloud;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/console/command.h"
 #include "app/scene/clock_check.h"
 #include "app/scene/online_services.h"
 #include "app/shared/game_tools.h"
@@ -12,6 +13,8 @@
 #include "browse/online_panels_view.h"
 #include "cloud/account_panel_view.h"
 #include "cloud/cloud_scene.h"
+#include "cloud/leaderboard_panel.h"
+#include "cloud/leaderboard_panel_view.h"
 #include "editor/creat_map_panel_builder.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
@@ -45,6 +48,7 @@
 #include "ui/coming_soon.h"
 #include "ui/game_setting_panel.h"
 #include "ui/pointer_marker_view.h"
+#include "ui/redeem_code.h"
 #include "ui/replay_frame_view.h"
 #include "ui/settings_panel_view.h"
 #include "ui/shop_item.h"
@@ -77,6 +81,14 @@ void BuildLevelHint(GameObject& root, int index) {
   auto& sprite = root.AddComponent<SpriteRenderer>();
   sprite.SetSprite("LevelTip_" + std::to_string(index));
   root.transform().SetLocalPosition(Vector3(8.0f, 13.5f, 0.0f));
+}
+
+// The operator's console watches the settings panel's redeem-code field for
+// typed commands.
+void AddConsole(GameObject& root) {
+  Scene& scene = root.scene();
+  Command& command = scene.CreateGameObject("Command", &root.transform()).AddComponent<Command>();
+  if (RedeemCode* redeem = scene.FindObjectOfType<RedeemCode>(true)) command.inputField = redeem->codeInput;
 }
 
 struct Builder {
@@ -140,6 +152,7 @@ struct Builder {
 
     BuildCanvas(root, ui, control);
     AddCloudManager(root, ui, control);
+    AddConsole(root);
     AddClockCheck(root, ui);
     AddOnlineServices(root);
   }
@@ -185,6 +198,7 @@ struct Builder {
     ui.shopPanel = BuildShopPanel(canvasObject).handle();
     ui.creatMapPanel = BuildCreatMapPanel(canvasObject, RectOf(sceneImage), *control.cinemachineImpulse).handle();
     BuildOnlinePanels(canvasObject, ui);
+    ui.leaderboardPanel = BuildLeaderboardPanel(canvasObject).gameObject().handle();
     BuildAccountPanel(canvasObject, ui);
 
     // The input blocker covers everything but the cover and the tips.
