@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/online/check_promocode.h"
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/core/game_object.h"
@@ -69,10 +68,9 @@ void RedeemCode::OnRedeemButtonClick() {
   if (code.empty()) return Tip(kEmptyTip);
   const std::vector<std::string>& used = GameDataManager::appData.usedPromocodes;
   if (std::find(used.begin(), used.end(), code) != used.end()) return Tip(kUsedTip);
-  CheckPromocode* check = CheckPromocode::Instance;
-  if (!check) return Tip(kRefusedTip);
-  check->playerId = GameDataManager::playerData.playerId.value_or("");
-  check->Check(code, [code](const std::string& content) { Grant(code, content); }, [] { Tip(kRefusedTip); });
+  checker->CheckCode(
+      GameDataManager::playerData.playerId.value_or(""), code,
+      [code](const std::string& content) { Grant(code, content); }, [] { Tip(kRefusedTip); });
 }
 
 void RedeemCode::Grant(const std::string& code, const std::string& content) {

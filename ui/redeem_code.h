@@ -1,5 +1,5 @@
 // RedeemCode: the settings panel's redeem-code field. The statistics server
-// checks the code (CheckPromocode); its content says what it grants, as
+// checks the code (through `checker`, CheckPromocode in the main scene); its content says what it grants, as
 // comma-separated "kind:amount" items: "coin:N" coins, "health:N" lives,
 // "role:K" the role K. A code this save has redeemed is refused before it is
 // sent, so it is never granted twice, and a content the game cannot read
@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "ui/redeem_code_port.h"
 
 namespace leapgrid {
 
@@ -29,6 +30,8 @@ std::optional<RedeemReward> ParseRedeemReward(const std::string& content);
 class RedeemCode : public Component {
  public:
   Handle<InputField> codeInput;
+  // Never null.
+  RedeemCodeCheckPort* checker = &NullRedeemCodeCheck::Shared();
 
   // Checks the typed code and grants it, with a tip either way.
   void OnRedeemButtonClick();

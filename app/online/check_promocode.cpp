@@ -52,4 +52,10 @@ void CheckPromocode::Check(const std::string& code, std::function<void(const std
   });
 }
 
+void CheckPromocode::CheckCode(const std::string& forPlayer, const std::string& code,
+                               std::function<void(const std::string& content)> onGetData, std::function<void()> onError) {
+  playerId = forPlayer;
+  Check(code, std::move(onGetData), std::move(onError));
+}
+
 }  // namespace leapgrid

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/core/single_instance.h"
+#include "ui/redeem_code_port.h"
 
 namespace leapgrid {
 
 class HttpClient;
 
-class CheckPromocode : public SingleInstance<CheckPromocode> {
+class CheckPromocode : public SingleInstance<CheckPromocode>, public RedeemCodeCheckPort {
  public:
   CheckPromocode();
 
@@ -27,6 +28,9 @@ class CheckPromocode : public SingleInstance<CheckPromocode> {
 
   void Check(const std::string& code, std::function<void(const std::string&)> onGetData,
              std::function<void()> onError);
+  // The settings panel's check: Check with `playerId` set first.
+  void CheckCode(const std::string& playerId, const std::string& code,
+                 std::function<void(const std::string& content)> onGetData, std::function<void()> onError) override;
 
  protected:
   void Start() override;

@@ -4,6 +4,7 @@
 #include "app/online/get_online_player_count.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "ui/redeem_code.h"
 
 namespace leapgrid {
 
@@ -12,7 +13,9 @@ void AddOnlineServices(GameObject& root) {
   // The scene's application id: what the statistics server counts this game under.
   constexpr const char* kAppId = "1";
   scene.CreateGameObject("GetOnlinePlayerCount", &root.transform()).AddComponent<GetOnlinePlayerCount>().appId = kAppId;
-  scene.CreateGameObject("CheckPromocode", &root.transform()).AddComponent<CheckPromocode>().appId = kAppId;
+  CheckPromocode& check = scene.CreateGameObject("CheckPromocode", &root.transform()).AddComponent<CheckPromocode>();
+  check.appId = kAppId;
+  if (RedeemCode* redeem = scene.FindObjectOfType<RedeemCode>(true)) redeem->checker = &check;
 }
 
 }  // namespace leapgrid
