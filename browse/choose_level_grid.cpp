@@ -51,8 +51,7 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 // An own level's title as the list shows it.
 std::string ShownTitle(const std::string& title) {
   if (title.empty()) return "------";
-  if (utf8::Length(title) <= static_cast<size_t>(ChooseLevelPanel::kTitleShownCharacters)) return title;
-  return std::string(utf8::Left(title, ChooseLevelPanel::kTitleShownCharacters)) + "...";
+  return utf8::Shortened(title, ChooseLevelPanel::kTitleShownCharacters);
 }
 
 }  // namespace
@@ -215,7 +214,8 @@ void ChooseLevelPanel::FillCreatorItem(Button& item, int32_t k) {
 void ChooseLevelPanel::FillRankItem(Button& item, int32_t k) {
   const std::shared_ptr<MapData> level = GetMapData(k);
   SetChildText(item, "RankText", std::to_string(k + 1));
-  SetChildText(item, "CreatorText", level ? level->creator.value_or(std::string()) : std::string());
+  SetChildText(item, "CreatorText", utf8::Shortened(level ? level->creator.value_or(std::string()) : std::string(),
+                                                    kNameShownCharacters));
   ShowChild(item, "Ok", level && Contains(GameDataManager::passedLevelIds, LevelIdOrZero(level->levelId)));
   ShowPicture(item, level.get());
 }

@@ -60,6 +60,8 @@ class ChooseLevelPanel : public Component, public LevelBrowserPort {
   static constexpr const char* kRankLevelItemPrefab = "RankLevelItemUi";
   // Own-level titles longer than this are cut in the list.
   static constexpr int32_t kTitleShownCharacters = 12;
+  // A ranked level's creator name is cut the same way (server names run to 32).
+  static constexpr int32_t kNameShownCharacters = 12;
 
   // --- Layout (scene) ----------------------------------------------------------
 

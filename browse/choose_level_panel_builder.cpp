@@ -69,7 +69,7 @@ void BuildRankItem(GameObject& root) {
   ItemFace(root, kRowItem);
   Mark(root, "Picture", "", {110.0f, 110.0f}, {-380.0f, 0.0f});
   Label(root, "RankText", {120.0f, 80.0f}, {-240.0f, 0.0f}, ui_build::kTitleFont);
-  Text& name = Label(root, "CreatorText", {420.0f, 60.0f}, {60.0f, 0.0f});
+  Text& name = Label(root, "CreatorText", {470.0f, 60.0f}, {75.0f, 0.0f});
   name.alignment = TextAnchor::MiddleLeft;
   Mark(root, "Ok", "Tick", {50.0f, 50.0f}, {380.0f, 0.0f});
 }

@@ -8,6 +8,7 @@
 #include "data/game_data_manager.h"
 #include "platform/base/json_text.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -131,12 +132,13 @@ void LeaderboardPanel::RefreshPanel() {
   for (size_t i = 0; i < items.size(); ++i) {
     const size_t at = static_cast<size_t>(page) * static_cast<size_t>(itemCount) + i;
     if (at < list.size()) {
-      SetRow(items[i], fmt::format("NO.{}", at + 1), list[at].name.value_or(""), std::to_string(list[at].value));
+      SetRow(items[i], fmt::format("NO.{}", at + 1), utf8::Shortened(list[at].name.value_or(""), kNameShownCharacters),
+             std::to_string(list[at].value));
     } else {
       SetRow(items[i], "", "", "");
     }
   }
-  const std::string name = player.playerName.value_or("");
+  const std::string name = utf8::Shortened(player.playerName.value_or(""), kNameShownCharacters);
   if (own) {
     SetRow(selfItem, rank >= 0 ? fmt::format("NO.{}", rank + 1) : "--", name, std::to_string(own->value));
   } else {

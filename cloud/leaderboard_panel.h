@@ -9,6 +9,7 @@
 // tip while the panel is up, as the other online panels do.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ class LeaderboardPanel : public Component {
   static constexpr const char* kPlayerTitle = "累计通关数量";
   static constexpr const char* kCreatorTitle = "累计获赞数量";
   static constexpr const char* kFetchFailedTip = "获取数据失败";
+  // Names longer than this are cut with "..." so a row keeps to its line
+  // (the level server takes names of up to 32 characters).
+  static constexpr size_t kNameShownCharacters = 12;
 
   // Rows per page.
   int32_t itemCount = 10;

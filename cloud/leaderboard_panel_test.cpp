@@ -124,6 +124,18 @@ TEST_F(LeaderboardPanelTest, ARankingIsFetchedOncePerShowing) {
   EXPECT_EQ(levels.Count("get_creator_rank_0"), 2) << "showing the panel again fetches the ranking shown";
 }
 
+TEST_F(LeaderboardPanelTest, ANameTooLongForItsRowIsCut) {
+  StartOnline();
+  PlayerScore wide;
+  wide.PlayerId = "p0";
+  wide.Player = "一二三四五六七八九十一二三四五六七八九十";
+  wide.PassedLevelCount = 7;
+  levels.Answer("get_player_rank_0", "0" + nlohmann::json(std::vector<PlayerScore>{wide}).dump());
+  levels.Answer("get_player_score", "1");
+  Open();
+  EXPECT_EQ(Row(Panel().items[0]), "NO.1|一二三四五六七八九十一二...|7");
+}
+
 TEST_F(LeaderboardPanelTest, ARankingThatCannotBeHadSaysSoOncePerFetch) {
   StartOnline();
   struct Case {

@@ -30,8 +30,9 @@ void BuildRow(GameObject& row) {
   rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   Picture(row, "Panel").SetRaycastTarget(false);
   Label(row, "Index", {180.0f, 90.0f}, {-330.0f, 0.0f});
-  Label(row, "Name", {440.0f, 90.0f}, {-20.0f, 0.0f});
-  Label(row, "Count", {200.0f, 90.0f}, {320.0f, 0.0f});
+  // Twelve characters of any name fit the name's place on one line.
+  Label(row, "Name", {520.0f, 90.0f}, {0.0f, 0.0f});
+  Label(row, "Count", {140.0f, 90.0f}, {350.0f, 0.0f});
 }
 
 }  // namespace

@@ -104,6 +104,11 @@ std::string_view Left(std::string_view text, std::size_t count) {
   return text.substr(0, pos);
 }
 
+std::string Shortened(std::string_view text, std::size_t count) {
+  const std::string_view kept = Left(text, count);
+  return kept.size() == text.size() ? std::string(text) : std::string(kept) + "...";
+}
+
 std::u16string ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

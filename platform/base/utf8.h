@@ -35,6 +35,9 @@ std::size_t Length(std::string_view text);
 // The first `count` code points of `text` (all of it when shorter). The cut
 // never splits a sequence.
 std::string_view Left(std::string_view text, std::size_t count);
+// `text` when it has at most `count` code points, else its first `count`
+// followed by "...": how a label shows a name or title too long for it.
+std::string Shortened(std::string_view text, std::size_t count);
 
 // Conversions to and from UTF-16 code units (malformed input becomes U+FFFD,
 // unpaired surrogates in UTF-16 input too).

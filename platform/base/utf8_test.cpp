@@ -32,6 +32,10 @@ TEST(Utf8, CountsAndCutsCodePointsNotBytes) {
   EXPECT_EQ(Left("生命", 5), "生命");
   EXPECT_EQ(Left("a😀b", 2), "a😀");
   EXPECT_EQ(Left("abc", 0), "");
+  EXPECT_EQ(Shortened("生命耗尽", 4), "生命耗尽");
+  EXPECT_EQ(Shortened("生命耗尽了", 4), "生命耗尽...");
+  EXPECT_EQ(Shortened("a😀bc", 2), "a😀...");
+  EXPECT_EQ(Shortened("", 0), "");
 }
 
 TEST(Utf8, DecodesAndEncodesEveryPlane) {
