@@ -156,20 +156,15 @@ class BackendServer {
 }  // namespace
 
 ListenerSpec BackendServerListener(Database& database, const BackendServerOptions& options) {
-  auto server = std::make_shared<BackendServer>(database, options);
-  ListenerSpec spec;
-  spec.name = "backend";
-  spec.host = options.host;
-  spec.port = options.port;
-  spec.maxBodyBytes = kMaxBodyBytes;
-  spec.routes = [server](httplib::Server& http) { server->Routes(http); };
-  spec.errorAnswer = [](int status, httplib::Response& response) {
-    if (status == 404) return Refuse(response, ErrorKind::NotFound, "There is no such request.");
-    if (status == 413) return Refuse(response, ErrorKind::RequestTooLarge, "The request is too large.");
-    if (status >= 500) return Refuse(response, ErrorKind::ServiceUnavailable, "The service failed. Please try again later.");
-    Refuse(response, ErrorKind::InvalidParams, "The request is malformed.");
-  };
-  return spec;
+  return ServiceListener(
+      "backend", options.host, options.port, std::make_shared<BackendServer>(database, options),
+      [](int status, httplib::Response& response) {
+        if (status == 404) return Refuse(response, ErrorKind::NotFound, "There is no such request.");
+        if (status == 413) return Refuse(response, ErrorKind::RequestTooLarge, "The request is too large.");
+        if (status >= 500) return Refuse(response, ErrorKind::ServiceUnavailable, "The service failed. Please try again later.");
+        Refuse(response, ErrorKind::InvalidParams, "The request is malformed.");
+      },
+      kMaxBodyBytes);
 }
 
 }  // namespace leapgrid::services::backend

@@ -1,6 +1,6 @@
 // ListenerRegistry: the HTTP listeners `leapgrid-services serve` runs (the
-// level server today; the backend and the statistics server add theirs the
-// same way).
+// level server, the statistics server and the backend, each made by
+// ServiceListener).
 //
 // Each listener names itself, where it binds and how it fills its routes;
 // the registry gives every one the same treatment: bound to the given host
@@ -25,19 +25,38 @@
 
 namespace leapgrid::services {
 
+// Fills the answer for an HTTP error status the routes did not fill
+// (unknown path, body too large) and for an escaped exception (status 500).
+using ErrorAnswer = std::function<void(int status, httplib::Response&)>;
+
+inline constexpr size_t kDefaultMaxBodyBytes = 16 * 1024;
+
 struct ListenerSpec {
   std::string name;
   std::string host = "127.0.0.1";
   int port = 0;
   // Requests with a longer body are refused before the routes see them.
-  size_t maxBodyBytes = 16 * 1024;
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;
   std::function<void(httplib::Server&)> routes;
-  // Fills the answer for an HTTP error status the routes did not fill
-  // (unknown path, body too large) and for an escaped exception (status 500).
-  std::function<void(int status, httplib::Response&)> errorAnswer;
+  ErrorAnswer errorAnswer;
   // Runs once the port is bound, before the listener is announced and serves.
   std::function<void(int port)> onBound;
 };
+
+// The listener of one service object, which fills the routes through its
+// `Routes(httplib::Server&)` and lives as long as the listener does.
+template <class Service>
+ListenerSpec ServiceListener(std::string name, std::string host, int port, std::shared_ptr<Service> service,
+                             ErrorAnswer errorAnswer, size_t maxBodyBytes = kDefaultMaxBodyBytes) {
+  ListenerSpec spec;
+  spec.name = std::move(name);
+  spec.host = std::move(host);
+  spec.port = port;
+  spec.maxBodyBytes = maxBodyBytes;
+  spec.routes = [service = std::move(service)](httplib::Server& http) { service->Routes(http); };
+  spec.errorAnswer = std::move(errorAnswer);
+  return spec;
+}
 
 class ListenerRegistry {
  public:

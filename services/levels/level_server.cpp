@@ -31,9 +31,10 @@ struct Answer {
 // The game unescapes a whole answer once before it reads the JSON in it, so
 // every backslash of the JSON text is doubled to come out as itself.
 Answer Ok(const Json& json) {
-  const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::strict);
+  std::string text = json.dump(-1, ' ', false, Json::error_handler_t::strict);
+  if (text.find('\\') == std::string::npos) return {AnswerType::Success, std::move(text)};
   std::string doubled;
-  doubled.reserve(text.size());
+  doubled.reserve(text.size() + 16);
   for (const char c : text) {
     doubled += c;
     if (c == '\\') doubled += c;
@@ -295,20 +296,14 @@ class LevelServer {
 }  // namespace
 
 ListenerSpec LevelServerListener(Database& database, const LevelServerOptions& options) {
-  auto server = std::make_shared<LevelServer>(database, options);
-  ListenerSpec spec;
-  spec.name = "levels";
-  spec.host = options.host;
-  spec.port = options.port;
-  spec.routes = [server](httplib::Server& http) { server->Routes(http); };
-  spec.errorAnswer = [](int status, httplib::Response& response) {
-    const char* code = status == 404   ? codes::kUnknownEndpoint
-                       : status == 413 ? codes::kBodyTooLarge
-                       : status >= 500 ? codes::kServerError
-                                       : codes::kBadEncoding;
-    Send(response, {AnswerType::Error, code});
-  };
-  return spec;
+  return ServiceListener("levels", options.host, options.port, std::make_shared<LevelServer>(database, options),
+                         [](int status, httplib::Response& response) {
+                           const char* code = status == 404   ? codes::kUnknownEndpoint
+                                              : status == 413 ? codes::kBodyTooLarge
+                                              : status >= 500 ? codes::kServerError
+                                                              : codes::kBadEncoding;
+                           Send(response, {AnswerType::Error, code});
+                         });
 }
 
 }  // namespace leapgrid::services::levels

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -23,91 +24,123 @@ int32_t Narrow(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-DateTime TimeOf(int64_t ticks) {
-  return DateTime(std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks), DateTimeKind::Utc);
-}
+// One row's columns, read left to right in the order the SELECT names them.
+class RowReader {
+ public:
+  RowReader(const Rows& rows, size_t row) : rows_(rows), row_(row) {}
+  int64_t Long() { return rows_.Int(row_, next_++); }
+  // The records keep 32-bit numbers.
+  int32_t Int() { return Narrow(Long()); }
+  std::string Text() { return rows_.Text(row_, next_++); }
+  std::optional<std::string> OptionalText() { return rows_.OptionalText(row_, next_++); }
+  DateTime Time() { return DateTime(std::clamp<int64_t>(Long(), 0, DateTime::MaxTicks), DateTimeKind::Utc); }
+
+ private:
+  const Rows& rows_;
+  size_t row_;
+  size_t next_ = 0;
+};
 
 Json LevelJson(const Rows& rows, size_t r) {
+  RowReader column(rows, r);
   NetLevelData level;
-  level.Id = Narrow(rows.Int(r, 0));
-  level.Title = rows.Text(r, 1);
-  level.LevelStr = rows.Text(r, 2);
-  level.LikeCount = Narrow(rows.Int(r, 3));
-  level.DislikeCount = Narrow(rows.Int(r, 4));
-  level.TotalLike = Narrow(rows.Int(r, 5));
-  level.Creator = rows.OptionalText(r, 6);
-  level.CreatorId = rows.OptionalText(r, 7);
-  level.CreatTime = TimeOf(rows.Int(r, 8));
-  level.UploadTime = TimeOf(rows.Int(r, 9));
-  level.ModifyTime = TimeOf(rows.Int(r, 10));
-  level.Weight = Narrow(rows.Int(r, 11));
-  level.Hard = Narrow(rows.Int(r, 12));
-  level.Record = rows.Text(r, 13);
-  level.RecordFail = Narrow(rows.Int(r, 14));
+  level.Id = column.Int();
+  level.Title = column.Text();
+  level.LevelStr = column.Text();
+  level.LikeCount = column.Int();
+  level.DislikeCount = column.Int();
+  level.TotalLike = column.Int();
+  level.Creator = column.OptionalText();
+  level.CreatorId = column.OptionalText();
+  level.CreatTime = column.Time();
+  level.UploadTime = column.Time();
+  level.ModifyTime = column.Time();
+  level.Weight = column.Int();
+  level.Hard = column.Int();
+  level.Record = column.Text();
+  level.RecordFail = column.Int();
+  const int64_t plays = column.Long();
+  const int64_t passes = column.Long();
   Json json = level;
-  const int64_t plays = rows.Int(r, 15);
-  const int64_t passes = rows.Int(r, 16);
   json["PlayCount"] = Narrow(plays);
   json["PassCount"] = Narrow(passes);
   json["PassRate"] = plays > 0 ? static_cast<double>(passes) / static_cast<double>(plays) : 0.0;
   return json;
 }
 
-Json LevelList(const Rows& rows) {
-  Json list = Json::array();
-  for (size_t r = 0; r < rows.size(); ++r) list.push_back(LevelJson(rows, r));
-  return list;
+Json CreatorJson(const Rows& rows, size_t r) {
+  RowReader column(rows, r);
+  CreatorScore score;
+  score.Id = column.Int();
+  score.CreatorId = column.OptionalText();
+  score.Creator = column.OptionalText();
+  const int64_t levels = column.Long();
+  score.LevelCount = Narrow(levels);
+  score.LikeCount = column.Int();
+  score.DislikeCount = column.Int();
+  const int64_t totalLike = column.Long();
+  score.TotalLike = Narrow(totalLike);
+  // A creator scores ten for each level on the server plus the net likes.
+  score.Score = Narrow(10 * levels + totalLike);
+  score.ModifyTime = column.Time();
+  return score;
 }
 
-Json CreatorJson(const Rows& rows, size_t r) {
-  CreatorScore score;
-  score.Id = Narrow(rows.Int(r, 0));
-  score.CreatorId = rows.OptionalText(r, 1);
-  score.Creator = rows.OptionalText(r, 2);
-  score.LevelCount = Narrow(rows.Int(r, 3));
-  score.LikeCount = Narrow(rows.Int(r, 4));
-  score.DislikeCount = Narrow(rows.Int(r, 5));
-  score.TotalLike = Narrow(rows.Int(r, 6));
-  // A creator scores ten for each level on the server plus the net likes.
-  score.Score = Narrow(10 * rows.Int(r, 3) + rows.Int(r, 6));
-  score.ModifyTime = TimeOf(rows.Int(r, 7));
+Json PlayerJson(const Rows& rows, size_t r) {
+  RowReader column(rows, r);
+  PlayerScore score;
+  score.Id = column.Int();
+  score.PlayerId = column.OptionalText();
+  score.Player = column.OptionalText();
+  score.PassedLevelCount = column.Int();
+  score.PlayAdsCount = column.Int();
+  score.ModifyTime = column.Time();
   return score;
+}
+
+Json CommentJson(const Rows& rows, size_t r) {
+  RowReader column(rows, r);
+  CommentItem comment;
+  comment.Id = column.Int();
+  comment.LevelId = column.Int();
+  comment.PlayerId = column.OptionalText();
+  comment.Player = column.OptionalText();
+  comment.Content = column.OptionalText();
+  comment.Time = column.Time();
+  return comment;
+}
+
+// Every row of `rows` as a record, in order.
+Json List(const Rows& rows, Json (*record)(const Rows&, size_t)) {
+  Json list = Json::array();
+  for (size_t r = 0; r < rows.size(); ++r) list.push_back(record(rows, r));
+  return list;
+}
+Json LevelList(const Rows& rows) { return List(rows, LevelJson); }
+
+// The first row as a record; none when there is no row.
+std::optional<Json> First(const Rows& rows, Json (*record)(const Rows&, size_t)) {
+  if (rows.empty()) return std::nullopt;
+  return record(rows, 0);
 }
 
 constexpr const char* kCreatorColumns =
     "SELECT id, creator_id, creator, level_count, like_count, dislike_count, total_like, modify_time FROM creators ";
-
-Json PlayerJson(const Rows& rows, size_t r) {
-  PlayerScore score;
-  score.Id = Narrow(rows.Int(r, 0));
-  score.PlayerId = rows.OptionalText(r, 1);
-  score.Player = rows.OptionalText(r, 2);
-  score.PassedLevelCount = Narrow(rows.Int(r, 3));
-  score.PlayAdsCount = Narrow(rows.Int(r, 4));
-  score.ModifyTime = TimeOf(rows.Int(r, 5));
-  return score;
-}
-
 constexpr const char* kPlayerColumns =
     "SELECT id, player_id, player, passed_level_count, play_ads_count, modify_time FROM players ";
 
-Json CommentList(Session& session, int32_t levelId) {
-  const Rows rows = session.Query(
+// The level's newest comments, newest first.
+Rows NewestComments(Session& session, int32_t levelId) {
+  return session.Query(
       "SELECT id, level_id, player_id, player, content, time FROM comments WHERE level_id = ? "
       "ORDER BY id DESC LIMIT ?",
       {static_cast<int64_t>(levelId), static_cast<int64_t>(kCommentRows)});
-  Json list = Json::array();
-  for (size_t r = rows.size(); r-- > 0;) {
-    CommentItem comment;
-    comment.Id = Narrow(rows.Int(r, 0));
-    comment.LevelId = Narrow(rows.Int(r, 1));
-    comment.PlayerId = rows.OptionalText(r, 2);
-    comment.Player = rows.OptionalText(r, 3);
-    comment.Content = rows.OptionalText(r, 4);
-    comment.Time = TimeOf(rows.Int(r, 5));
-    list.push_back(Json(comment));
-  }
-  return list;
+}
+
+// Oldest first, as the game shows them.
+Json CommentList(Rows newestFirst) {
+  std::reverse(newestFirst.rows.begin(), newestFirst.rows.end());
+  return List(newestFirst, CommentJson);
 }
 
 bool LevelExists(Session& session, int32_t id) {
@@ -116,6 +149,28 @@ bool LevelExists(Session& session, int32_t id) {
 
 void Throttle(Session& session, const Sender& sender, const ThrottleRule& rule, DateTime now) {
   if (!ThrottleCount(session, sender.playerKey, rule, UnixSeconds(now))) throw WireError(codes::kTooManyRequests);
+}
+
+// Runs `change` in one write transaction when level `levelId` exists, after
+// the sender's `rule` counted the request; false when there is no such level.
+using LevelChange = std::function<void(Session& session, int64_t levelId, const std::string& creatorId)>;
+bool ChangeLevel(Database& database, int32_t levelId, const Sender& sender, const ThrottleRule& rule, DateTime now,
+                 const LevelChange& change) {
+  return database.Write([&](Session& session) {
+    const int64_t id = levelId;
+    const Rows level = session.Query("SELECT creator_id FROM levels WHERE id = ?", {id});
+    if (level.empty()) return false;
+    Throttle(session, sender, rule, now);
+    change(session, id, level.Text(0, 0));
+    return true;
+  });
+}
+
+int64_t CountOnline(Session& session, DateTime now) {
+  return session
+      .Query("SELECT COUNT(*) FROM presence WHERE last_seen >= ?",
+             {now.Ticks() - kOnlineSeconds * TimeSpan::TicksPerSecond})
+      .Int(0, 0);
 }
 
 // "Hard" follows the pass rate once a level has enough plays: 0 when everyone passes, 10 when nobody does.
@@ -128,6 +183,55 @@ std::mt19937_64& Generator() {
   return generator;
 }
 
+// The levels of kRandomLevels ids in one statement (a place not needed
+// repeats an id already asked for).
+const std::string& LevelsOfIdsSelect() {
+  static const std::string sql = [] {
+    std::string marks = "?";
+    for (int i = 1; i < kRandomLevels; ++i) marks += ", ?";
+    return LevelSelect(fmt::format("WHERE id IN ({})", marks));
+  }();
+  return sql;
+}
+
+// Up to kRandomLevels levels, a uniform sample without repeats, in random order.
+Rows SampleLevels(Session& session) {
+  // Two queries: each alone is one index lookup, together they would scan the table.
+  const Rows lowest = session.Query("SELECT MIN(id) FROM levels");
+  if (lowest.IsNull(0, 0)) return {};
+  const int64_t low = lowest.Int(0, 0);
+  const int64_t high = session.Query("SELECT MAX(id) FROM levels").Int(0, 0);
+  constexpr size_t kWanted = kRandomLevels;
+  Rows picked;
+  if (high - low + 1 <= 4 * kRandomLevels) {
+    // Few ids: take them all and sample in memory.
+    picked = session.Query(LevelSelect("WHERE id BETWEEN ? AND ?"), {low, high});
+  } else {
+    // Ids drawn uniformly from the id range, holes (removed levels) drawn
+    // again: every level is equally likely, and no level comes twice. Each
+    // round asks for as many fresh ids as levels are missing, in one lookup.
+    std::uniform_int_distribution<int64_t> draw(low, high);
+    std::set<int64_t> tried;
+    int draws = 0;
+    while (picked.size() < kWanted && draws < 20 * kRandomLevels) {
+      std::vector<Value> ids;
+      while (ids.size() < kWanted - picked.size() && draws < 20 * kRandomLevels) {
+        ++draws;
+        const int64_t id = draw(Generator());
+        if (tried.insert(id).second) ids.emplace_back(id);
+      }
+      if (ids.empty()) break;
+      ids.resize(kWanted, ids.front());
+      Rows found = session.Query(LevelsOfIdsSelect(), ids);
+      if (picked.columns.empty()) picked.columns = std::move(found.columns);
+      for (std::vector<Value>& row : found.rows) picked.rows.push_back(std::move(row));
+    }
+  }
+  std::shuffle(picked.rows.begin(), picked.rows.end(), Generator());
+  if (picked.rows.size() > kWanted) picked.rows.resize(kWanted);
+  return picked;
+}
+
 }  // namespace
 
 int64_t UnixSeconds(DateTime time) {
@@ -137,106 +241,71 @@ int64_t UnixSeconds(DateTime time) {
 LevelStore::LevelStore(Database& database, int64_t maxLevelsPerCreator)
     : database_(database), maxLevelsPerCreator_(maxLevelsPerCreator) {}
 
-Json LevelStore::RandomLevels() const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
-    // Two queries: each alone is one index lookup, together they would scan the table.
-    const Rows lowest = session.Query("SELECT MIN(id) FROM levels");
-    if (lowest.IsNull(0, 0)) return;
-    const int64_t low = lowest.Int(0, 0);
-    const int64_t high = session.Query("SELECT MAX(id) FROM levels").Int(0, 0);
-    std::vector<size_t> order;
-    Rows picked;
-    if (high - low + 1 <= 4 * kRandomLevels) {
-      // Few ids: take them all and sample in memory.
-      picked = session.Query(LevelSelect("WHERE id BETWEEN ? AND ?"), {low, high});
-    } else {
-      // Ids drawn uniformly from the id range, holes (removed levels) drawn
-      // again: every level is equally likely, and no level comes twice.
-      std::uniform_int_distribution<int64_t> draw(low, high);
-      std::set<int64_t> tried;
-      const std::string one = LevelSelect("WHERE id = ?");
-      for (int attempt = 0; attempt < 20 * kRandomLevels && picked.size() < static_cast<size_t>(kRandomLevels); ++attempt) {
-        const int64_t id = draw(Generator());
-        if (!tried.insert(id).second) continue;
-        Rows row = session.Query(one, {id});
-        if (row.empty()) continue;
-        if (picked.columns.empty()) picked.columns = row.columns;
-        picked.rows.push_back(std::move(row.rows[0]));
-      }
-    }
-    std::shuffle(picked.rows.begin(), picked.rows.end(), Generator());
-    if (picked.rows.size() > static_cast<size_t>(kRandomLevels)) picked.rows.resize(static_cast<size_t>(kRandomLevels));
-    list = LevelList(picked);
-  });
-  return list;
-}
+// The reads query in the transaction and build their JSON after it, so that
+// the connection goes back to the pool for the next request sooner.
+
+Json LevelStore::RandomLevels() const { return LevelList(database_.Read(SampleLevels)); }
 
 Json LevelStore::RankLevels(RankWindow window, DateTime now) const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
-    if (window == RankWindow::AllTime) {
-      list = LevelList(session.Query(LevelSelect("ORDER BY total_like DESC, id DESC LIMIT ?"),
-                                     {static_cast<int64_t>(kRankRows)}));
-      return;
-    }
-    const int64_t day = TimeSpan::TicksPerDay;
-    const int64_t today = now.Ticks() - now.Ticks() % day;
-    int64_t from = today;
-    int64_t to = now.Ticks() + 1;
-    switch (window) {
-      case RankWindow::Yesterday:
-        from = today - day;
-        to = today;
-        break;
-      case RankWindow::Week:
-        from = now.Ticks() - 7 * day;
-        break;
-      case RankWindow::Month:
-        from = now.Ticks() - 30 * day;
-        break;
-      default:
-        break;
-    }
-    const Rows rows = session.Query(
+  if (window == RankWindow::AllTime) {
+    return LevelList(database_.Read([&](Session& session) {
+      return session.Query(LevelSelect("ORDER BY total_like DESC, id DESC LIMIT ?"), {static_cast<int64_t>(kRankRows)});
+    }));
+  }
+  const int64_t day = TimeSpan::TicksPerDay;
+  const int64_t today = now.Ticks() - now.Ticks() % day;
+  int64_t from = today;
+  int64_t to = now.Ticks() + 1;
+  switch (window) {
+    case RankWindow::Yesterday:
+      from = today - day;
+      to = today;
+      break;
+    case RankWindow::Week:
+      from = now.Ticks() - 7 * day;
+      break;
+    case RankWindow::Month:
+      from = now.Ticks() - 30 * day;
+      break;
+    default:
+      break;
+  }
+  return LevelList(database_.Read([&](Session& session) {
+    return session.Query(
         fmt::format("SELECT {} FROM levels JOIN (SELECT level_id, SUM(vote) AS score FROM votes "
                     "WHERE voted_at >= ? AND voted_at < ? GROUP BY level_id) AS window_votes "
                     "ON window_votes.level_id = levels.id WHERE window_votes.score > 0 "
                     "ORDER BY window_votes.score DESC, levels.id DESC LIMIT ?",
                     kLevelColumns),
         {from, to, static_cast<int64_t>(kRankRows)});
-    list = LevelList(rows);
-  });
-  return list;
+  }));
 }
 
 std::optional<Json> LevelStore::LevelById(int32_t id) const {
-  std::optional<Json> level;
-  database_.Read([&](Session& session) {
-    const Rows rows = session.Query(LevelSelect("WHERE id = ?"), {static_cast<int64_t>(id)});
-    if (!rows.empty()) level = LevelJson(rows, 0);
-  });
-  return level;
+  return First(database_.Read([&](Session& session) {
+                 return session.Query(LevelSelect("WHERE id = ?"), {static_cast<int64_t>(id)});
+               }),
+               LevelJson);
 }
 
 Json LevelStore::LevelsByIds(const std::vector<int32_t>& ids) const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
+  return LevelList(database_.Read([&](Session& session) {
     const std::string one = LevelSelect("WHERE id = ?");
+    Rows found;
     for (const int32_t id : ids) {
-      const Rows rows = session.Query(one, {static_cast<int64_t>(id)});
-      if (!rows.empty()) list.push_back(LevelJson(rows, 0));
+      Rows rows = session.Query(one, {static_cast<int64_t>(id)});
+      if (rows.empty()) continue;
+      if (found.columns.empty()) found.columns = std::move(rows.columns);
+      found.rows.push_back(std::move(rows.rows[0]));
     }
-  });
-  return list;
+    return found;
+  }));
 }
 
-Json LevelStore::LevelsWhere(const std::string& clause, Value value) const {
-  Json list;
-  database_.Read([&](Session& session) {
-    list = LevelList(session.Query(LevelSelect(clause), {std::move(value), static_cast<int64_t>(kCreatorLevels)}));
-  });
-  return list;
+Json LevelStore::LevelsWhere(const std::string& clause, const Value& value) const {
+  return LevelList(database_.Read([&](Session& session) {
+    return session.Query(LevelSelect(clause), {value, static_cast<int64_t>(kCreatorLevels)});
+  }));
 }
 
 Json LevelStore::LevelsOfCreator(const std::string& creatorId) const {
@@ -252,27 +321,23 @@ Json LevelStore::LevelsByHard(int64_t least) const {
 }
 
 bool LevelStore::UploadAllowed(const Sender& sender, DateTime now) const {
-  bool allowed = true;
-  database_.Read([&](Session& session) {
-    allowed = ThrottleAllows(session, sender.playerKey, kUploadRule, UnixSeconds(now));
+  return database_.Read([&](Session& session) {
+    return ThrottleAllows(session, sender.playerKey, kUploadRule, UnixSeconds(now));
   });
-  return allowed;
 }
 
 bool LevelStore::GridTaken(const std::string& gridHash, int32_t ownId) const {
-  bool taken = false;
-  database_.Read([&](Session& session) {
-    taken = !session.Query("SELECT 1 FROM levels WHERE grid_hash = ? AND id <> ?", {gridHash, int64_t{ownId}}).empty();
+  return database_.Read([&](Session& session) {
+    return !session.Query("SELECT 1 FROM levels WHERE grid_hash = ? AND id <> ?", {gridHash, int64_t{ownId}}).empty();
   });
-  return taken;
 }
 
 Json LevelStore::AddLevel(const NetLevelData& upload, const VerifiedLevel& verified, const Sender& sender,
                           DateTime now) {
   const std::string creatorId = upload.CreatorId.value_or("");
-  Json stored;
+  Rows stored;
   try {
-    database_.Write([&](Session& session) {
+    stored = database_.Write([&](Session& session) {
       Throttle(session, sender, kUploadRule, now);
       const int64_t nowTicks = now.Ticks();
       const Value creator = upload.Creator ? Value(*upload.Creator) : Value(nullptr);
@@ -306,69 +371,53 @@ Json LevelStore::AddLevel(const NetLevelData& upload, const VerifiedLevel& verif
         id = inserted.Int(0, 0);
         if (id > INT32_MAX) throw WireError(codes::kServerError);
       }
-      stored = LevelJson(session.Query(LevelSelect("WHERE id = ?"), {id}), 0);
+      return session.Query(LevelSelect("WHERE id = ?"), {id});
     });
   } catch (const DatabaseError& e) {
     // The only unique column an upload can collide on is the grid's digest.
     if (e.constraint()) throw WireError(codes::kLevelStrRepeated);
     throw;
   }
-  return stored;
+  return LevelJson(stored, 0);
 }
 
 bool LevelStore::AddLike(int32_t levelId, int32_t change, const Sender& sender, DateTime now) {
-  bool found = false;
-  database_.Write([&](Session& session) {
-    const Rows level = session.Query("SELECT creator_id FROM levels WHERE id = ?", {static_cast<int64_t>(levelId)});
-    if (level.empty()) return;
-    found = true;
-    Throttle(session, sender, kVoteRule, now);
-    const Rows current = session.Query("SELECT vote FROM votes WHERE player_key = ? AND level_id = ?",
-                                       {sender.playerKey, static_cast<int64_t>(levelId)});
+  return ChangeLevel(database_, levelId, sender, kVoteRule, now, [&](Session& session, int64_t id,
+                                                                      const std::string& creatorId) {
+    const Rows current =
+        session.Query("SELECT vote FROM votes WHERE player_key = ? AND level_id = ?", {sender.playerKey, id});
     const int64_t before = current.empty() ? 0 : current.Int(0, 0);
     const int64_t after = std::clamp<int64_t>(before + change, -1, 1);
     if (after == before) return;
     session.Execute(
         "INSERT INTO votes (player_key, level_id, vote, voted_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_key, level_id) DO UPDATE SET vote = excluded.vote, voted_at = excluded.voted_at",
-        {sender.playerKey, static_cast<int64_t>(levelId), after, now.Ticks()});
+        {sender.playerKey, id, after, now.Ticks()});
     const int64_t likes = (after == 1) - (before == 1);
     const int64_t dislikes = (after == -1) - (before == -1);
     session.Execute(
         "UPDATE levels SET like_count = like_count + ?, dislike_count = dislike_count + ?, "
         "total_like = total_like + ? WHERE id = ?",
-        {likes, dislikes, likes - dislikes, static_cast<int64_t>(levelId)});
+        {likes, dislikes, likes - dislikes, id});
     session.Execute(
         "UPDATE creators SET like_count = like_count + ?, dislike_count = dislike_count + ?, "
         "total_like = total_like + ? WHERE creator_id = ?",
-        {likes, dislikes, likes - dislikes, level.Text(0, 0)});
+        {likes, dislikes, likes - dislikes, creatorId});
   });
-  return found;
 }
 
 bool LevelStore::AddPlay(int32_t levelId, const Sender& sender, DateTime now) {
-  bool found = false;
-  database_.Write([&](Session& session) {
-    if (!LevelExists(session, levelId)) return;
-    found = true;
-    Throttle(session, sender, kPlayRule, now);
-    const int64_t id = levelId;
+  return ChangeLevel(database_, levelId, sender, kPlayRule, now, [&](Session& session, int64_t id, const std::string&) {
     if (session.Execute("INSERT INTO plays (player_key, level_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
                         {sender.playerKey, id}) > 0) {
       session.Execute("UPDATE levels SET play_count = play_count + 1 WHERE id = ?", {id});
       session.Execute(kUpdateHard, {kHardMinPlays, id});
     }
   });
-  return found;
 }
 
 bool LevelStore::AddPass(int32_t levelId, const Sender& sender, DateTime now) {
-  bool found = false;
-  database_.Write([&](Session& session) {
-    if (!LevelExists(session, levelId)) return;
-    found = true;
-    Throttle(session, sender, kPlayRule, now);
-    const int64_t id = levelId;
+  return ChangeLevel(database_, levelId, sender, kPlayRule, now, [&](Session& session, int64_t id, const std::string&) {
     if (session.Execute("INSERT INTO passes (player_key, level_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
                         {sender.playerKey, id}) == 0) {
       return;
@@ -380,16 +429,11 @@ bool LevelStore::AddPass(int32_t levelId, const Sender& sender, DateTime now) {
                     {newPlay, id});
     session.Execute(kUpdateHard, {kHardMinPlays, id});
   });
-  return found;
 }
 
 bool LevelStore::AddRecordFail(int32_t levelId, int32_t fail, const Sender& sender, DateTime now) {
-  bool found = false;
-  database_.Write([&](Session& session) {
-    if (!LevelExists(session, levelId)) return;
-    found = true;
-    Throttle(session, sender, kRecordFailRule, now);
-    const int64_t id = levelId;
+  return ChangeLevel(database_, levelId, sender, kRecordFailRule, now, [&](Session& session, int64_t id,
+                                                                            const std::string&) {
     const Rows current =
         session.Query("SELECT failed FROM record_fails WHERE player_key = ? AND level_id = ?", {sender.playerKey, id});
     const int64_t before = current.empty() ? 0 : current.Int(0, 0);
@@ -401,88 +445,92 @@ bool LevelStore::AddRecordFail(int32_t levelId, int32_t fail, const Sender& send
         {sender.playerKey, id, after});
     session.Execute("UPDATE levels SET record_fail = record_fail + ? WHERE id = ?", {after - before, id});
   });
-  return found;
 }
 
 Json LevelStore::Collections() const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
-    const Rows collections = session.Query("SELECT id, title, title_en FROM collections ORDER BY position, id");
+  struct Collection {
+    std::string title;
+    std::string titleEn;
+    Rows levels;
+  };
+  const std::vector<Collection> collections = database_.Read([](Session& session) {
+    const Rows rows = session.Query("SELECT id, title, title_en FROM collections ORDER BY position, id");
     const std::string levels =
         fmt::format("SELECT {} FROM levels JOIN collection_levels ON collection_levels.level_id = levels.id "
                     "WHERE collection_levels.collection_id = ? ORDER BY collection_levels.position",
                     "levels.id, title, level_str, like_count, dislike_count, total_like, creator, creator_id, "
                     "creat_time, upload_time, modify_time, weight, hard, record, record_fail, play_count, pass_count");
-    for (size_t c = 0; c < collections.size(); ++c) {
-      Json collection;
-      collection["title"] = collections.Text(c, 1);
-      collection["title_EN"] = collections.OptionalText(c, 2).value_or("");
-      collection["levelDatas"] = LevelList(session.Query(levels, {collections.Int(c, 0)}));
-      list.push_back(std::move(collection));
+    std::vector<Collection> read;
+    for (size_t c = 0; c < rows.size(); ++c) {
+      read.push_back({rows.Text(c, 1), rows.OptionalText(c, 2).value_or(""), session.Query(levels, {rows.Int(c, 0)})});
     }
+    return read;
   });
+  Json list = Json::array();
+  for (const Collection& collection : collections) {
+    Json json;
+    json["title"] = collection.title;
+    json["title_EN"] = collection.titleEn;
+    json["levelDatas"] = LevelList(collection.levels);
+    list.push_back(std::move(json));
+  }
   return list;
 }
 
 std::optional<Json> LevelStore::Comments(int32_t levelId) const {
-  std::optional<Json> list;
-  database_.Read([&](Session& session) {
-    if (LevelExists(session, levelId)) list = CommentList(session, levelId);
+  std::optional<Rows> rows = database_.Read([&](Session& session) -> std::optional<Rows> {
+    if (!LevelExists(session, levelId)) return std::nullopt;
+    return NewestComments(session, levelId);
   });
-  return list;
+  if (!rows) return std::nullopt;
+  return CommentList(std::move(*rows));
 }
 
 std::optional<Json> LevelStore::AddComment(const CommentItem& comment, const Sender& sender, DateTime now) {
-  std::optional<Json> list;
-  database_.Write([&](Session& session) {
-    if (!LevelExists(session, comment.LevelId)) return;
-    Throttle(session, sender, kCommentRule, now);
-    const Value player = comment.Player ? Value(*comment.Player) : Value(nullptr);
-    session.Execute("INSERT INTO comments (level_id, player_id, player, content, time) VALUES (?, ?, ?, ?, ?)",
-                    {static_cast<int64_t>(comment.LevelId), comment.PlayerId.value_or(""), player,
-                     comment.Content.value_or(""), now.Ticks()});
-    list = CommentList(session, comment.LevelId);
-  });
-  return list;
+  Rows rows;
+  const bool found = ChangeLevel(database_, comment.LevelId, sender, kCommentRule, now,
+                                 [&](Session& session, int64_t id, const std::string&) {
+                                   const Value player = comment.Player ? Value(*comment.Player) : Value(nullptr);
+                                   session.Execute(
+                                       "INSERT INTO comments (level_id, player_id, player, content, time) "
+                                       "VALUES (?, ?, ?, ?, ?)",
+                                       {id, comment.PlayerId.value_or(""), player, comment.Content.value_or(""),
+                                        now.Ticks()});
+                                   rows = NewestComments(session, comment.LevelId);
+                                 });
+  if (!found) return std::nullopt;
+  return CommentList(std::move(rows));
 }
 
 Json LevelStore::CreatorRanking(CreatorRank rank) const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
-    const char* order = rank == CreatorRank::TotalLike ? "ORDER BY total_like DESC, id DESC LIMIT ?"
-                                                       : "ORDER BY level_count DESC, id DESC LIMIT ?";
-    const Rows rows = session.Query(std::string(kCreatorColumns) + order, {static_cast<int64_t>(kRankRows)});
-    for (size_t r = 0; r < rows.size(); ++r) list.push_back(CreatorJson(rows, r));
-  });
-  return list;
+  const char* order = rank == CreatorRank::TotalLike ? "ORDER BY total_like DESC, id DESC LIMIT ?"
+                                                     : "ORDER BY level_count DESC, id DESC LIMIT ?";
+  return List(database_.Read([&](Session& session) {
+                return session.Query(std::string(kCreatorColumns) + order, {static_cast<int64_t>(kRankRows)});
+              }),
+              CreatorJson);
 }
 
 std::optional<Json> LevelStore::CreatorScoreOf(const std::string& creatorId) const {
-  std::optional<Json> score;
-  database_.Read([&](Session& session) {
-    const Rows rows = session.Query(std::string(kCreatorColumns) + "WHERE creator_id = ?", {creatorId});
-    if (!rows.empty()) score = CreatorJson(rows, 0);
-  });
-  return score;
+  return First(database_.Read([&](Session& session) {
+                 return session.Query(std::string(kCreatorColumns) + "WHERE creator_id = ?", {creatorId});
+               }),
+               CreatorJson);
 }
 
 Json LevelStore::PlayerRanking() const {
-  Json list = Json::array();
-  database_.Read([&](Session& session) {
-    const Rows rows = session.Query(std::string(kPlayerColumns) + "ORDER BY passed_level_count DESC, id DESC LIMIT ?",
-                                    {static_cast<int64_t>(kRankRows)});
-    for (size_t r = 0; r < rows.size(); ++r) list.push_back(PlayerJson(rows, r));
-  });
-  return list;
+  return List(database_.Read([](Session& session) {
+                return session.Query(std::string(kPlayerColumns) + "ORDER BY passed_level_count DESC, id DESC LIMIT ?",
+                                     {static_cast<int64_t>(kRankRows)});
+              }),
+              PlayerJson);
 }
 
 std::optional<Json> LevelStore::PlayerScoreOf(const std::string& playerId) const {
-  std::optional<Json> score;
-  database_.Read([&](Session& session) {
-    const Rows rows = session.Query(std::string(kPlayerColumns) + "WHERE player_id = ?", {playerId});
-    if (!rows.empty()) score = PlayerJson(rows, 0);
-  });
-  return score;
+  return First(database_.Read([&](Session& session) {
+                 return session.Query(std::string(kPlayerColumns) + "WHERE player_id = ?", {playerId});
+               }),
+               PlayerJson);
 }
 
 void LevelStore::SetPassedLevelCount(const PlayerScore& score, const Sender& sender, DateTime now) {
@@ -514,27 +562,17 @@ void LevelStore::ChangeName(const std::string& playerId, const std::string& name
 }
 
 int64_t LevelStore::Presence(const std::string& playerId, DateTime now) {
-  int64_t online = 0;
-  database_.Write([&](Session& session) {
+  return database_.Write([&](Session& session) {
     session.Execute(
         "INSERT INTO presence (player_key, last_seen) VALUES (?, ?) "
         "ON CONFLICT (player_key) DO UPDATE SET last_seen = excluded.last_seen",
         {playerId, now.Ticks()});
-    online = session.Query("SELECT COUNT(*) FROM presence WHERE last_seen >= ?",
-                           {now.Ticks() - kOnlineSeconds * TimeSpan::TicksPerSecond})
-                 .Int(0, 0);
+    return CountOnline(session, now);
   });
-  return online;
 }
 
 int64_t LevelStore::OnlineCount(DateTime now) const {
-  int64_t online = 0;
-  database_.Read([&](Session& session) {
-    online = session.Query("SELECT COUNT(*) FROM presence WHERE last_seen >= ?",
-                           {now.Ticks() - kOnlineSeconds * TimeSpan::TicksPerSecond})
-                 .Int(0, 0);
-  });
-  return online;
+  return database_.Read([&](Session& session) { return CountOnline(session, now); });
 }
 
 }  // namespace leapgrid::services::levels

@@ -85,7 +85,7 @@ class LevelStore {
 
  private:
   // Up to kCreatorLevels levels matching `clause` (SQL of the code, one `?` for `value`, then the limit).
-  Json LevelsWhere(const std::string& clause, Value value) const;
+  Json LevelsWhere(const std::string& clause, const Value& value) const;
   Database& database_;
   int64_t maxLevelsPerCreator_;
 };

@@ -256,18 +256,14 @@ class StatsServer {
 
 }  // namespace
 
+// Analytics batches are the one body; everything else is a GET.
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+
 ListenerSpec StatsServerListener(Database& database, const StatsServerOptions& options) {
-  auto server = std::make_shared<StatsServer>(database, options);
-  ListenerSpec spec;
-  spec.name = "stats";
-  spec.host = options.host;
-  spec.port = options.port;
-  spec.maxBodyBytes = 64 * 1024;  // analytics batches; everything else is a GET
-  spec.routes = [server](httplib::Server& http) { server->Routes(http); };
-  spec.errorAnswer = [](int status, httplib::Response& response) {
-    Text(response, status == 404 ? "Not Found" : "Error", status);
-  };
-  return spec;
+  return ServiceListener(
+      "stats", options.host, options.port, std::make_shared<StatsServer>(database, options),
+      [](int status, httplib::Response& response) { Text(response, status == 404 ? "Not Found" : "Error", status); },
+      kMaxBodyBytes);
 }
 
 }  // namespace leapgrid::services::stats

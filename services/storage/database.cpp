@@ -38,11 +38,7 @@ bool Rows::IsNull(size_t row, size_t column) const {
   return std::holds_alternative<std::nullptr_t>(rows.at(row).at(column));
 }
 
-void Database::Read(const Work& work) { Run(Access::Read, work); }
-
-void Database::Write(const Work& work) { Run(Access::Write, work); }
-
-void Database::Run(Access access, const Work& work) {
+void Database::RunWork(Access access, const Work& work) {
   thread_local std::minstd_rand jitter{std::random_device{}()};
   for (int attempt = 1;; ++attempt) {
     try {

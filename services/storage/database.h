@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,11 +78,17 @@ class Database {
   using Work = std::function<void(Session&)>;
 
   virtual ~Database() = default;
-  // Runs `work` in a read transaction.
-  void Read(const Work& work);
-  // Runs `work` in a write transaction; an exception out of `work` rolls it
-  // back and is passed on.
-  void Write(const Work& work);
+  // Runs `work(Session&)` in a read transaction and returns what it returns.
+  template <class F>
+  std::invoke_result_t<F&, Session&> Read(F&& work) {
+    return Run(Access::Read, work);
+  }
+  // Runs `work(Session&)` in a write transaction and returns what it
+  // returns; an exception out of `work` rolls it back and is passed on.
+  template <class F>
+  std::invoke_result_t<F&, Session&> Write(F&& work) {
+    return Run(Access::Write, work);
+  }
   virtual Dialect dialect() const = 0;
   // The SQL of one auto-numbered integer primary key column in this dialect.
   std::string_view IdColumn() const;
@@ -100,7 +108,19 @@ class Database {
   virtual void RunOnce(Access access, const Work& work) = 0;
 
  private:
-  void Run(Access access, const Work& work);
+  // A run that lost a race runs again, so only the last run's result counts.
+  template <class F>
+  std::invoke_result_t<F&, Session&> Run(Access access, F& work) {
+    using Result = std::invoke_result_t<F&, Session&>;
+    if constexpr (std::is_void_v<Result>) {
+      RunWork(access, work);
+    } else {
+      std::optional<Result> result;
+      RunWork(access, [&](Session& session) { result.emplace(work(session)); });
+      return std::move(*result);
+    }
+  }
+  void RunWork(Access access, const Work& work);
 };
 
 // The SQLite file's name inside the data folder.

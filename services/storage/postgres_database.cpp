@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "services/storage/engine_connection.h"
+
 namespace leapgrid::services {
 
 namespace {
@@ -41,7 +43,7 @@ std::string NumberParameters(std::string_view sql) {
   return out;
 }
 
-class PostgresConnection {
+class PostgresConnection : public EngineConnection {
  public:
   explicit PostgresConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
     if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK) {
@@ -52,7 +54,7 @@ class PostgresConnection {
     }
     PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
   }
-  ~PostgresConnection() { PQfinish(conn_); }
+  ~PostgresConnection() override { PQfinish(conn_); }
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
@@ -64,14 +66,13 @@ class PostgresConnection {
     if (PQstatus(conn_) != CONNECTION_OK) throw DatabaseError("lost the connection to PostgreSQL");
   }
 
-  // Fixed statements of the connection itself (no parameters).
-  void Exec(const char* sql) {
+  void Exec(const char* sql) override {
     PGresult* result = PQexec(conn_, sql);
     Check(result, sql);
     PQclear(result);
   }
 
-  Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) {
+  Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) override {
     const std::string& name = Prepare(sql, params.size());
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
@@ -118,6 +119,8 @@ class PostgresConnection {
     return rows;
   }
 
+  Dialect dialect() const override { return Dialect::PostgreSQL; }
+
  private:
   const std::string& Prepare(std::string_view sql, size_t count) {
     const auto it = statements_.find(sql);
@@ -145,27 +148,6 @@ class PostgresConnection {
   std::map<std::string, std::string, std::less<>> statements_;
 };
 
-namespace {
-
-class PostgresSession : public Session {
- public:
-  explicit PostgresSession(PostgresConnection& connection) : connection_(connection) {}
-  Rows Query(std::string_view sql, const std::vector<Value>& params) override {
-    return connection_.Run(sql, params, nullptr);
-  }
-  int64_t Execute(std::string_view sql, const std::vector<Value>& params) override {
-    int64_t changed = 0;
-    connection_.Run(sql, params, &changed);
-    return changed;
-  }
-  Dialect dialect() const override { return Dialect::PostgreSQL; }
-
- private:
-  PostgresConnection& connection_;
-};
-
-}  // namespace
-
 PostgresDatabase::PostgresDatabase(std::string url)
     : url_(std::move(url)), pool_(kConnections, [this] { return std::make_unique<PostgresConnection>(url_); }) {
   Read([](Session&) {});
@@ -187,19 +169,7 @@ void PostgresDatabase::RunOnce(Access access, const Work& work) {
     connection.Discard();
     throw;
   }
-  connection->Exec(begin);
-  try {
-    PostgresSession session(*connection);
-    work(session);
-    connection->Exec("COMMIT");
-  } catch (...) {
-    try {
-      connection->Exec("ROLLBACK");
-    } catch (const DatabaseError&) {
-      connection.Discard();
-    }
-    throw;
-  }
+  RunTransaction(*connection, begin, work, [&connection] { connection.Discard(); });
 }
 
 void PostgresDatabase::ResetIds(std::string_view table) {

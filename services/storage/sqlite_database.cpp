@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 
+#include "services/storage/engine_connection.h"
+
 namespace leapgrid::services {
 
 namespace {
@@ -25,7 +27,7 @@ bool Retryable(int extended) { return extended == SQLITE_BUSY_SNAPSHOT || extend
 
 }  // namespace
 
-class SqliteConnection {
+class SqliteConnection : public EngineConnection {
  public:
   explicit SqliteConnection(const std::string& file) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -39,16 +41,16 @@ class SqliteConnection {
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
     Exec(kPageCache);
+    Exec("PRAGMA mmap_size=2147418112");
   }
-  ~SqliteConnection() {
+  ~SqliteConnection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
   }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  // Fixed statements of the connection itself (no parameters).
-  void Exec(const char* sql) {
+  void Exec(const char* sql) override {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
       const std::string message = error ? error : "unknown error";
@@ -57,7 +59,7 @@ class SqliteConnection {
     }
   }
 
-  Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) {
+  Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) override {
     sqlite3_stmt* statement = Prepare(sql);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -111,6 +113,8 @@ class SqliteConnection {
     return rows;
   }
 
+  Dialect dialect() const override { return Dialect::SQLite; }
+
  private:
   sqlite3_stmt* Prepare(std::string_view sql) {
     const std::string key(sql);
@@ -129,23 +133,6 @@ class SqliteConnection {
 };
 
 namespace {
-
-class SqliteSession : public Session {
- public:
-  explicit SqliteSession(SqliteConnection& connection) : connection_(connection) {}
-  Rows Query(std::string_view sql, const std::vector<Value>& params) override {
-    return connection_.Run(sql, params, nullptr);
-  }
-  int64_t Execute(std::string_view sql, const std::vector<Value>& params) override {
-    int64_t changed = 0;
-    connection_.Run(sql, params, &changed);
-    return changed;
-  }
-  Dialect dialect() const override { return Dialect::SQLite; }
-
- private:
-  SqliteConnection& connection_;
-};
 
 // SQLite counts its allocations under one process-wide mutex, which every
 // reader thread then queues on; nothing here reads those counts. The switch
@@ -171,31 +158,16 @@ SqliteDatabase::~SqliteDatabase() = default;
 // growing steps, and writers waiting among readers for a pooled connection
 // would starve. IMMEDIATE takes the write lock at once, so a writer of
 // another process never deadlocks with this one on an upgrade from a read.
+// A failed rollback leaves SQLite's own automatic rollback in place.
 void SqliteDatabase::RunOnce(Access access, const Work& work) {
   if (access == Access::Read) {
     auto connection = pool_.Acquire();
-    Run(*connection, "BEGIN", work);
+    RunTransaction(*connection, "BEGIN", work);
     return;
   }
   std::lock_guard lock(writeMutex_);
   if (!writer_) writer_ = std::make_unique<SqliteConnection>(file_);
-  Run(*writer_, "BEGIN IMMEDIATE", work);
-}
-
-void SqliteDatabase::Run(SqliteConnection& connection, const char* begin, const Work& work) {
-  connection.Exec(begin);
-  try {
-    SqliteSession session(connection);
-    work(session);
-    connection.Exec("COMMIT");
-  } catch (...) {
-    // A failed rollback leaves SQLite's own automatic rollback in place.
-    try {
-      connection.Exec("ROLLBACK");
-    } catch (const DatabaseError&) {
-    }
-    throw;
-  }
+  RunTransaction(*writer_, "BEGIN IMMEDIATE", work);
 }
 
 }  // namespace leapgrid::services

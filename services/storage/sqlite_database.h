@@ -27,8 +27,6 @@ class SqliteDatabase : public Database {
   void RunOnce(Access access, const Work& work) override;
 
  private:
-  void Run(SqliteConnection& connection, const char* begin, const Work& work);
-
   std::string file_;
   std::mutex writeMutex_;
   std::unique_ptr<SqliteConnection> writer_;
