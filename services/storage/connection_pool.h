@@ -1,9 +1,13 @@
 // ConnectionPool<C>: a bounded set of open connections shared by threads.
 // Acquire hands out an idle connection or opens a new one below the limit,
-// else waits for one to come back.
+// else waits in line for one to come back. A connection that comes back
+// goes straight to the longest waiter: with many more threads than
+// connections, a woken thread would otherwise often lose the connection to
+// one that just arrived, and some requests would wait many turns.
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,40 +46,66 @@ class ConnectionPool {
 
   Lease Acquire() {
     std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty() || open_count_ < limit_; });
-    if (!idle_.empty()) {
+    if (waiters_.empty() && !idle_.empty()) {
       std::unique_ptr<C> connection = std::move(idle_.back());
       idle_.pop_back();
       return Lease(*this, std::move(connection));
     }
-    ++open_count_;
+    if (waiters_.empty() && open_count_ < limit_) {
+      ++open_count_;
+    } else {
+      Waiter waiter;
+      waiters_.push_back(&waiter);
+      waiter.turn.wait(lock, [&waiter] { return waiter.served; });
+      // Served with a connection, or with the place of one that was discarded.
+      if (waiter.connection) return Lease(*this, std::move(waiter.connection));
+    }
     lock.unlock();
     try {
       return Lease(*this, open_());
     } catch (...) {
-      lock.lock();
-      --open_count_;
-      available_.notify_one();
+      Return(nullptr);
       throw;
     }
   }
 
+  // Threads waiting in line for a connection.
+  size_t Waiting() {
+    std::lock_guard lock(mutex_);
+    return waiters_.size();
+  }
+
  private:
+  struct Waiter {
+    std::condition_variable turn;
+    bool served = false;
+    std::unique_ptr<C> connection;
+  };
+
+  // A null connection gives its place up (discarded, or failed to open).
   void Return(std::unique_ptr<C> connection) {
     std::lock_guard lock(mutex_);
+    if (!waiters_.empty()) {
+      Waiter* next = waiters_.front();
+      waiters_.pop_front();
+      next->connection = std::move(connection);
+      next->served = true;
+      next->turn.notify_one();
+      return;
+    }
     if (connection) {
       idle_.push_back(std::move(connection));
     } else {
       --open_count_;
     }
-    available_.notify_one();
   }
 
   size_t limit_;
   Opener open_;
   std::mutex mutex_;
-  std::condition_variable available_;
+  std::deque<Waiter*> waiters_;
   std::vector<std::unique_ptr<C>> idle_;
+  // Connections open or being opened, idle ones included.
   size_t open_count_ = 0;
 };
 
