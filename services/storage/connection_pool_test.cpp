@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -27,7 +26,7 @@ void WaitUntil(const std::function<bool()>& done) {
 
 TEST(ConnectionPool, AReturnedConnectionGoesToTheLongestWaiter) {
   ConnectionPool<Connection> pool(1, [] { return std::make_unique<Connection>(); });
-  std::optional<ConnectionPool<Connection>::Lease> held(pool.Acquire());
+  auto held = std::make_unique<ConnectionPool<Connection>::Lease>(pool.Acquire());
   std::mutex orderMutex;
   std::vector<int> order;
   std::vector<std::thread> waiters;
@@ -59,7 +58,7 @@ TEST(ConnectionPool, DiscardedAndFailedConnectionsGiveTheirPlaceBack) {
     return std::make_unique<Connection>(Connection{++opened});
   });
   EXPECT_THROW(pool.Acquire(), std::runtime_error);
-  std::optional<ConnectionPool<Connection>::Lease> held(pool.Acquire());
+  auto held = std::make_unique<ConnectionPool<Connection>::Lease>(pool.Acquire());
   EXPECT_EQ((*held)->number, 1);
   // The waiter is handed the discarded connection's place and opens a new one.
   std::atomic<int> served{0};
