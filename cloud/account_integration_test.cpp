@@ -37,20 +37,28 @@ AccountPanel& PanelOf(Installation& installation) {
 
 CloudManager& Cloud() { return *CloudManager::Instance; }
 
-// What "account show" prints for `id` on the service's storage.
-std::string AccountFacts(const ScopedTempFolder& serviceData, const std::string& id) {
-  std::string out;
-  services::testing::RunServices({"account", "show", id, "--data-dir", serviceData.path().string()}, &out);
-  return out;
-}
+// The real leapgrid-services on fresh storage, with the game's level server
+// and backend addresses pointed at it while it lives.
+struct LocalServices {
+  static std::string Local(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
+  // What "account show" prints for `id`.
+  std::string AccountFacts(const std::string& id) const {
+    std::string out;
+    services::testing::RunServices({"account", "show", id, "--data-dir", data.path().string()}, &out);
+    return out;
+  }
+
+  ScopedTempFolder data{"leapgrid-account-service"};
+  services::testing::ServiceProcess service{{"--data-dir", data.path().string()}};
+  ScopedEnvironment levelServer{ServerRequest::kUrlEnvironment, Local(service.port())};
+  ScopedEnvironment backend{CloudManager::kBackendUrlEnvironment, Local(service.backendPort())};
+};
 
 TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
-  ScopedTempFolder serviceData("leapgrid-account-service");
+  LocalServices local;
   ScopedTempFolder folderA("leapgrid-install-a");
   ScopedTempFolder folderB("leapgrid-install-b");
-  services::testing::ServiceProcess service({"--data-dir", serviceData.path().string()});
-  ScopedEnvironment levelServer(ServerRequest::kUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.port()));
-  ScopedEnvironment backend(CloudManager::kBackendUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.backendPort()));
   const std::string email = "mover@example.org";
   const std::string password = "moving-on-7";
 
@@ -127,16 +135,13 @@ TEST(AccountIntegrationTest, ASecondInstallationSignsInAndGetsTheSaveBack) {
     ASSERT_TRUE(b.Await([&] { return Cloud().IsClientLoggedIn(); }));
     EXPECT_EQ(Cloud().accountId, accountA) << "the sign-in bound B's device to A's account";
   }
-  EXPECT_NE(AccountFacts(serviceData, playerA).find("devices 2\n"), std::string::npos);
+  EXPECT_NE(local.AccountFacts(playerA).find("devices 2\n"), std::string::npos);
 }
 
 TEST(AccountIntegrationTest, AnInstallationThatForgesAPlayerIdCannotLogInToThatAccount) {
-  ScopedTempFolder serviceData("leapgrid-account-service");
+  LocalServices local;
   ScopedTempFolder folderA("leapgrid-install-a");
   ScopedTempFolder folderF("leapgrid-install-f");
-  services::testing::ServiceProcess service({"--data-dir", serviceData.path().string()});
-  ScopedEnvironment levelServer(ServerRequest::kUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.port()));
-  ScopedEnvironment backend(CloudManager::kBackendUrlEnvironment, "http://127.0.0.1:" + std::to_string(service.backendPort()));
 
   // A plays and uploads its save.
   std::string playerA;
@@ -149,7 +154,7 @@ TEST(AccountIntegrationTest, AnInstallationThatForgesAPlayerIdCannotLogInToThatA
     Cloud().UpdateUserData([&] { uploaded = true; }, {}, false);
     ASSERT_TRUE(a.Await([&] { return uploaded; }));
   }
-  const std::string factsOfA = AccountFacts(serviceData, playerA);
+  const std::string factsOfA = local.AccountFacts(playerA);
   ASSERT_NE(factsOfA.find("player data Last"), std::string::npos) << factsOfA;
 
   // F read A's id off a level and writes it into its own save.
@@ -179,7 +184,7 @@ TEST(AccountIntegrationTest, AnInstallationThatForgesAPlayerIdCannotLogInToThatA
       EXPECT_EQ(line.text.find(GameDataManager::deviceKey), std::string::npos) << "no line shows the key: " << line.text;
     }
   }
-  EXPECT_EQ(AccountFacts(serviceData, playerA), factsOfA) << "A's account is as it was";
+  EXPECT_EQ(local.AccountFacts(playerA), factsOfA) << "A's account is as it was";
 
   {
     Installation a(folderA.path());
