@@ -144,8 +144,7 @@ void AddBackendCommands(CLI::App& app) {
   auto link = std::make_shared<BackendOptions>();
   CLI::App* linkCommand = accountCommand->add_subcommand(
       "link-devices",
-      "Let every device of one account log in to another as well: run it before sending a player the console "
-      "command /ChangePlayerId_ID (or /ChangePlayerIdWithName_) of an existing account");
+      "Bind every device of one account to another too (before /ChangePlayerId_ID onto an existing account)");
   link->storage.AddTo(*linkCommand);
   linkCommand->add_option("--to", link->toAccount, "The account the devices may log in to next (any id as for show)")
       ->required();
