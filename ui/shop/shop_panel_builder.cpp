@@ -1,10 +1,10 @@
-#include "ui/shop_panel_builder.h"
+#include "ui/shop/shop_panel_builder.h"
 
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "ui/shop_panel.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/ui_builder.h"
 
 namespace leapgrid {

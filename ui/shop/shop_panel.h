@@ -13,7 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "ui/shop_item.h"
+#include "ui/shop/shop_item.h"
 
 namespace leapgrid {
 

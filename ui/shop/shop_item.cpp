@@ -1,4 +1,4 @@
-#include "ui/shop_item.h"
+#include "ui/shop/shop_item.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/shop_panel.h"
+#include "ui/shop/shop_panel.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "platform/ui/image.h"
 #include "play/game_flow_fixture.h"
 #include "play/sim/play_assets.h"
-#include "ui/shop_item.h"
+#include "ui/shop/shop_item.h"
 
 namespace leapgrid::testing {
 namespace {

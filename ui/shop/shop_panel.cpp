@@ -1,4 +1,4 @@
-#include "ui/shop_panel.h"
+#include "ui/shop/shop_panel.h"
 
 #include <algorithm>
 
