@@ -52,6 +52,12 @@ SpriteEntry ReadSprite(const Json& entry, const std::string& where) {
       if (b < 0.0f) throw SpriteManifestError(fmt::format("{}: \"border\" must not be negative", where));
     }
   }
+  if (const auto maxPixels = entry.find("maxPixels"); maxPixels != entry.end()) {
+    if (!maxPixels->is_number_integer() || maxPixels->get<int64_t>() < 1 || maxPixels->get<int64_t>() > 65536) {
+      throw SpriteManifestError(fmt::format("{}: \"maxPixels\" must be a whole number from 1 to 65536", where));
+    }
+    sprite.maxPixels = maxPixels->get<int>();
+  }
   return sprite;
 }
 

@@ -34,6 +34,8 @@ struct SpriteEntry {
   std::array<float, 2> pivot{0.5f, 0.5f};     // 0..1 of the size, from the bottom left
   // Left, bottom, right, top in SVG user units; set for 9-sliced images.
   std::optional<std::array<float, 4>> border;
+  // The longest side its picture is rasterised at; bigger draws scale it up.
+  std::optional<int> maxPixels;
 };
 
 struct SpriteAnimation {

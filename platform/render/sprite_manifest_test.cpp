@@ -11,7 +11,8 @@ TEST(SpriteManifest, ReadsEntriesWithTheirDefaults) {
     "sprites": {
       "Spike": {"file": "tiles/spike.svg"},
       "Tip": {"file": "guide/tip.svg", "size": [6, 2], "pivot": [0, 1]},
-      "TipBox": {"file": "ui/tip_box.svg", "border": [24, 20, 24, 28]} },
+      "TipBox": {"file": "ui/tip_box.svg", "border": [24, 20, 24, 28]},
+      "Cover": {"file": "ui/cover.svg", "maxPixels": 512} },
     "animations": {"Blink": {"frames": ["Spike", "Tip"], "fps": 4, "loop": false}} })",
                                                       "test.json", "/art");
   EXPECT_EQ(manifest.pixelsPerUnit, 32.0f);
@@ -19,6 +20,8 @@ TEST(SpriteManifest, ReadsEntriesWithTheirDefaults) {
   EXPECT_EQ(spike.size, (std::array<float, 2>{1, 1}));
   EXPECT_EQ(spike.pivot, (std::array<float, 2>{0.5f, 0.5f}));
   EXPECT_FALSE(spike.border.has_value());
+  EXPECT_FALSE(spike.maxPixels.has_value());
+  EXPECT_EQ(manifest.Get("Cover").maxPixels, 512);
   EXPECT_EQ(manifest.Get("Tip").size, (std::array<float, 2>{6, 2}));
   EXPECT_EQ(manifest.Get("Tip").pivot, (std::array<float, 2>{0, 1}));
   EXPECT_EQ(manifest.Get("TipBox").border, (std::array<float, 4>{24, 20, 24, 28}));
@@ -57,6 +60,8 @@ TEST(SpriteManifest, RefusesBadManifestsNamingTheFileAndEntry) {
       {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "size": [0, 1]}}})", "positive"},
       {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "border": [1, 2, 3, "4"]}}})", "\"border\""},
       {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "border": [1, -2, 3, 4]}}})", "negative"},
+      {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "maxPixels": 0}}})", "\"maxPixels\""},
+      {R"({"version": 1, "sprites": {"A": {"file": "a.svg", "maxPixels": 2.5}}})", "\"maxPixels\""},
       {R"({"version": 1, "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit"},
       {R"({"version": 1, "sprites": {"A": {"file": "a.svg"}}, "animations": {"Go": {"frames": ["A", "B"]}}})",
        "frame \"B\""},

@@ -71,6 +71,7 @@ SpriteTable SpriteTable::FromManifest(const SpriteManifest& manifest) {
     info.size = {entry.size[0], entry.size[1]};
     info.pivot = {entry.pivot[0], entry.pivot[1]};
     info.border = entry.border;
+    info.maxPixels = entry.maxPixels;
     info.pictureSize = ReadPictureSize(info.file);
     table.sprites_.emplace(name, std::move(info));
   }

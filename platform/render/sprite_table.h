@@ -30,6 +30,8 @@ struct SpriteInfo {
   // The SVG's own width and height in user units (0 when the file does not
   // say): the shape a UI image keeps when it preserves its aspect.
   Vector2 pictureSize;
+  // The longest side a renderer rasterises it at; none: the renderer's own limit.
+  std::optional<int> maxPixels;
 };
 
 class SpriteTable {

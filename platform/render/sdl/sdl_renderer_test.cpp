@@ -28,7 +28,8 @@ class SdlRendererTest : public ::testing::Test {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
         << R"(<rect width="64" height="64" fill="#0000ff"/><rect x="8" y="8" width="48" height="48" fill="#ffffff"/></svg>)";
     std::ofstream(folder.path() / "sprites.json") << R"({"version": 1, "sprites": {
-        "Red": {"file": "red.svg"}, "Frame": {"file": "frame.svg", "border": [8, 8, 8, 8]}}})";
+        "Red": {"file": "red.svg"}, "Frame": {"file": "frame.svg", "border": [8, 8, 8, 8]},
+        "Cover": {"file": "red.svg", "maxPixels": 32}}})";
     table = std::make_shared<SpriteTable>(SpriteTable::Load(folder.path() / "sprites.json"));
     renderer = std::make_unique<SdlRenderer>(window.renderer(), table, kFont);
   }
@@ -87,6 +88,19 @@ TEST_F(SdlRendererTest, SpritesRectanglesAndTintsLandOnTheirPixels) {
   // A square turned by 45 degrees leaves its corners empty and covers its middle.
   EXPECT_TRUE(pixels.At(130, 130).Near({0, 255, 0}));
   EXPECT_TRUE(pixels.At(102, 102).Near({0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, ASpriteWithAPixelLimitIsScaledUpPastIt) {
+  const SpriteTextures::Texture* plain = renderer->textures().Get("Red", 200, 200);
+  const SpriteTextures::Texture* cover = renderer->textures().Get("Cover", 200, 200);
+  ASSERT_TRUE(plain && cover);
+  EXPECT_GE(plain->width, 200);
+  EXPECT_EQ(cover->width, 32);
+  RenderFrame frame;
+  frame.passes.push_back(Screen({Command(DrawKind::Sprite, {10, 10, 200, 200}, "Cover")}));
+  const Pixels pixels = DrawAndRead(frame);
+  EXPECT_TRUE(pixels.At(110, 110).Near(Parse("#ff0000"))) << "drawn whole, scaled up";
+  EXPECT_EQ(renderer->textures().Get("Cover", 200, 200)->width, 32);
 }
 
 TEST_F(SdlRendererTest, ANineSliceKeepsItsBorderWhateverItsSize) {

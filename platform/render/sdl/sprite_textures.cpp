@@ -149,7 +149,8 @@ const SpriteTextures::Texture* SpriteTextures::Get(const std::string& name, floa
   Texture& texture = entry->texture;
   const float natW = texture.naturalWidth;
   const float natH = texture.naturalHeight;
-  const float limit = static_cast<float>(kMaxTexturePixels) / std::max(natW, natH);
+  const int longest = std::min(kMaxTexturePixels, info->maxPixels.value_or(kMaxTexturePixels));
+  const float limit = static_cast<float>(longest) / std::max(natW, natH);
   const float need = std::min(limit, std::max(width / natW, height / natH));
   const float have = texture.texture ? static_cast<float>(texture.width) / natW : 0.0f;
   if (!texture.texture || have < need * 0.999f) {

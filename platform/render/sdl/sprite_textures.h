@@ -6,7 +6,9 @@
 // for bigger than the texture covers it is rasterised again, with room to
 // grow (half as much again), so a scaling tween does not rasterise every
 // frame; smaller draws scale the texture down. Sizes are capped at
-// kMaxTexturePixels on a side.
+// kMaxTexturePixels on a side, or at the sprite's maxPixels: a big soft shape
+// (the loading cover) is scaled up instead of rasterised anew in the frame it
+// grows past a size, which costs tens of milliseconds at 2048 pixels.
 //
 // Preload rasterises every sprite once at its natural size and reports the
 // first file that is missing or does not parse as a SpriteLoadError naming
