@@ -33,7 +33,6 @@ class ChooseFavoritePanel : public ListDetailPanel, public FavoritePanelPort {
   static constexpr const char* kDefaultListTerm = "默认收藏夹";
   static constexpr const char* kListTerm = "收藏夹";
   static constexpr const char* kCountTerm = "数量";
-  static constexpr const char* kFetchFailedTip = "获取数据失败";
   static constexpr const char* kCopiedTip = "当前收藏夹已复制到剪切板";
   static constexpr const char* kEmptyClipboardTip = "剪切板没有数据";
   static constexpr const char* kPasteQuestion = "粘贴内容将覆盖当前收藏夹";

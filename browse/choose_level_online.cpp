@@ -102,7 +102,7 @@ void ChooseLevelPanel::OnRefreshRandomLevelButtonClick(bool isShowTip) {
         }
         if (isShowTip) ShowTranslatedTip("新的关卡列表已生成");
       },
-      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip(kNoDataTip); }, [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 void ChooseLevelPanel::OnRefreshRankButtonClick(bool isShowTip) {
@@ -121,7 +121,7 @@ void ChooseLevelPanel::OnRefreshRankButtonClick(bool isShowTip) {
         }
         if (isShowTip) ShowTranslatedTip("排行榜已刷新");
       },
-      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip(kNoDataTip); }, [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 void ChooseLevelPanel::OnLikeButtonClick() { VoteOnSelected(1); }
@@ -170,7 +170,7 @@ void ChooseLevelPanel::OnUploadButtonClick() {
   // The answer is matched to the level uploaded, even if the list moved meanwhile.
   std::shared_ptr<MapData> uploaded = entry.mapData;
   server->AddLevel(net, ServerHandlers{[self, uploaded](const std::string& json) { OnUploaded(self, uploaded, json); },
-                                       [](const std::string&) { ShowTranslatedTip("没有数据"); },
+                                       [](const std::string&) { ShowTranslatedTip(kNoDataTip); },
                                        [](const std::string& payload) { ShowTranslatedTip(UploadErrorTip(payload)); }});
 }
 

@@ -94,13 +94,13 @@ void CollectionPanel::GetCollections(std::function<void()> onGetData) {
           }
         } catch (const std::exception& e) {
           log::Error(fmt::format("Collections: unreadable answer: {}", e.what()));
-          ShowTranslatedTip("获取数据失败");
+          ShowTranslatedTip(kFetchFailedTip);
           return;
         }
         panel->collections = std::move(rebuilt);
         if (onGetData) onGetData();
       },
-      [](const std::string&) { ShowTranslatedTip("没有数据"); }, [](const std::string&) { ShowTranslatedTip("获取数据失败"); }});
+      [](const std::string&) { ShowTranslatedTip(kNoDataTip); }, [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 const Collection* CollectionPanel::SelectedCollection() const {

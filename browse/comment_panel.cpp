@@ -125,13 +125,13 @@ void CommentPanel::GetComments(bool isRefresh) {
   server->GetLevelComment(levelId, ServerHandlers{[store](const std::string& json) {
                                                     auto comments = ParseComments(json);
                                                     if (!comments) {
-                                                      ShowTranslatedTip(kLoadFailedTip);
+                                                      ShowTranslatedTip(kFetchFailedTip);
                                                       return;
                                                     }
                                                     store(std::move(comments));
                                                   },
                                                   [store](const std::string&) { store(std::nullopt); },
-                                                  [](const std::string&) { ShowTranslatedTip(kLoadFailedTip); }});
+                                                  [](const std::string&) { ShowTranslatedTip(kFetchFailedTip); }});
 }
 
 void CommentPanel::SetComments(const std::optional<std::vector<CommentItem>>& comments) {

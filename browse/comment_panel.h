@@ -30,7 +30,6 @@ class CommentPanel : public Component, public CommentPanelPort {
  public:
   static constexpr const char* kPauseReason = "Comment";
   static constexpr const char* kListTerm = "评论列表";
-  static constexpr const char* kLoadFailedTip = "获取数据失败";
   static constexpr const char* kPostFailedTip = "评论失败，请重试";
 
   Handle<Text> commentsText;

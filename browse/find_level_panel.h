@@ -13,8 +13,6 @@ class InputField;
 
 class FindLevelPanel : public Component {
  public:
-  static constexpr const char* kNoDataTip = "没有数据";
-  static constexpr const char* kFetchFailedTip = "获取数据失败";
 
   Handle<InputField> input;
   Handle<Button> findButton;

@@ -15,6 +15,7 @@
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
 #include "ui/panel_ports.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -103,9 +104,9 @@ void LevelLikeChange(const std::string& levelId, int32_t change, std::function<v
                                    }
                                    Tip(tip);
                                  },
-                                 [](const std::string&) { Tip(GameTools::GetTranslation("没有数据")); },
+                                 [](const std::string&) { ShowTranslatedTip(kNoDataTip); },
                                  [like](const std::string&) {
-                                   Tip(GameTools::GetTranslation(like ? "点赞失败" : "点踩失败"));
+                                   ShowTranslatedTip(like ? "点赞失败" : "点踩失败");
                                  }},
                   true);
 }

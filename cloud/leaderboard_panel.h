@@ -32,7 +32,6 @@ class LeaderboardPanel : public Component {
   static constexpr const char* kRowPrefab = "LeaderboardItem";
   static constexpr const char* kPlayerTitle = "累计通关数量";
   static constexpr const char* kCreatorTitle = "累计获赞数量";
-  static constexpr const char* kFetchFailedTip = "获取数据失败";
   // Names longer than this are cut with "..." so a row keeps to its line
   // (the level server takes names of up to 32 characters).
   static constexpr size_t kNameShownCharacters = 12;

@@ -151,14 +151,14 @@ TEST_F(LeaderboardPanelTest, ARankingThatCannotBeHadSaysSoOncePerFetch) {
     }
     Open();
     EXPECT_EQ(TipCount(), 1) << "the own row's failure adds no second tip";
-    EXPECT_EQ(TopTipText(), LeaderboardPanel::kFetchFailedTip);
+    EXPECT_EQ(TopTipText(), "获取数据失败");
     EXPECT_EQ(PageText(), "1/1");
     EXPECT_EQ(Row(Panel().items[0]), "||");
     ASSERT_TRUE(AnswerTip("Close"));
     Frame();
     Press("RightTypeArrow");
     Settle();
-    EXPECT_EQ(TopTipText(), LeaderboardPanel::kFetchFailedTip) << "the other ranking, fetched, fails too";
+    EXPECT_EQ(TopTipText(), "获取数据失败") << "the other ranking, fetched, fails too";
     ASSERT_TRUE(AnswerTip("Close"));
     Frame();
     EXPECT_TRUE(IsActive(ui->leaderboardPanel)) << "the panel stays up";
