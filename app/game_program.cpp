@@ -48,7 +48,7 @@
 #include "platform/video/video_backend.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
-#include "ui/game_setting_panel.h"
+#include "ui/settings/game_setting_panel.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {

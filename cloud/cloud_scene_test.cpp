@@ -9,7 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/input_field.h"
 #include "play/game_flow_fixture.h"
-#include "ui/redeem_code.h"
+#include "ui/settings/redeem_code.h"
 
 namespace leapgrid::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/online/get_online_player_count.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "ui/redeem_code.h"
+#include "ui/settings/redeem_code.h"
 
 namespace leapgrid {
 

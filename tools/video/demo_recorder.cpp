@@ -33,7 +33,7 @@
 #include "play/sim/level_runner.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/play_assets.h"
-#include "ui/game_setting_panel.h"
+#include "ui/settings/game_setting_panel.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid::video {

@@ -1,5 +1,5 @@
 // The settings panel's redeem-code field over an in-memory statistics server.
-#include "ui/redeem_code.h"
+#include "ui/settings/redeem_code.h"
 
 #include "app/online/check_promocode.h"
 #include "platform/net/headless_http_client.h"

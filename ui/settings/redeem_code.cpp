@@ -1,4 +1,4 @@
-#include "ui/redeem_code.h"
+#include "ui/settings/redeem_code.h"
 
 #include <algorithm>
 #include <charconv>

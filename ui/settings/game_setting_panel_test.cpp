@@ -1,6 +1,6 @@
 // The settings panel in the real main scene: what the stored preferences turn
 // into at start, and what each switch, slider and button changes and keeps.
-#include "ui/game_setting_panel.h"
+#include "ui/settings/game_setting_panel.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,7 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "play/game_flow_fixture.h"
-#include "ui/settings_panel_view.h"
+#include "ui/settings/settings_panel_view.h"
 
 namespace leapgrid::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/game_setting_panel.h"
+#include "ui/settings/game_setting_panel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/settings_panel_view.h"
+#include "ui/settings/settings_panel_view.h"
 
 #include <fmt/format.h>
 
@@ -9,8 +9,8 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "ui/game_setting_panel.h"
-#include "ui/redeem_code.h"
+#include "ui/settings/game_setting_panel.h"
+#include "ui/settings/redeem_code.h"
 #include "ui/ui_builder.h"
 #include "ui/widgets/frame_rate_text.h"
 #include "ui/widgets/localized_text.h"
