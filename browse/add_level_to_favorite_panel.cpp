@@ -31,17 +31,12 @@ void AddLevelToFavoritePanel::Show(int32_t id) {
 }
 
 void AddLevelToFavoritePanel::FirstShow() {
-  ObjectHandle self = gameObject().handle();
-  const auto panel = [self]() -> AddLevelToFavoritePanel* {
-    GameObject* o = self.Get();
-    return o ? o->GetComponent<AddLevelToFavoritePanel>() : nullptr;
-  };
   BindClick(chooseConfirmButton, *this, &AddLevelToFavoritePanel::OnChooseConfirmButtonClick);
   BindClick(addNewConfirmButton, *this, &AddLevelToFavoritePanel::OnAddNewConfirmButtonClick);
   BindClick(closeButton, *this, [](AddLevelToFavoritePanel& p) { p.gameObject().SetActive(false); });
   if (Dropdown* list = dropDown.Get()) {
-    list->onValueChanged.Add([panel](int value) {
-      if (auto* p = panel()) p->selectedIndex = value;
+    BindEvent(list->onValueChanged, *this, [](AddLevelToFavoritePanel& p, int value) {
+      p.selectedIndex = value;
       PlayButtonSound();
     });
   }

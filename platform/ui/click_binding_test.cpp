@@ -38,5 +38,15 @@ TEST_F(ClickBindingTest, AClickReachesTheComponentOnlyWhileItExists) {
   EXPECT_EQ(reached, 1);
 }
 
+// Any widget event binds the same way, its arguments passed on.
+TEST_F(ClickBindingTest, AnEventPassesItsArgumentsToTheComponent) {
+  auto& counter = Box("Panel", {0, 0}, {400, 400}).AddComponent<Counter>();
+  UiEvent<int, bool> changed;
+  BindEvent(changed, counter, [](Counter& c, int value, bool add) { c.clicks += add ? value : -value; });
+  changed.Invoke(5, true);
+  changed.Invoke(2, false);
+  EXPECT_EQ(counter.clicks, 3);
+}
+
 }  // namespace
 }  // namespace leapgrid

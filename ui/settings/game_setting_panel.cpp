@@ -9,6 +9,7 @@
 #include "platform/services/localization_table.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -52,16 +53,14 @@ void GameSettingPanel::Show() { gameObject().SetActive(true); }
 void GameSettingPanel::Hide() { gameObject().SetActive(false); }
 
 void GameSettingPanel::Start() {
-  ObjectHandle self = gameObject().handle();
-  auto alive = [self] { return self.Get() != nullptr; };
-  if (Toggle* t = musicToggle.Get()) t->onValueChanged.Add([this, alive](bool on) { if (alive()) OnMusicToggleChanged(on); });
-  if (Toggle* t = soundToggle.Get()) t->onValueChanged.Add([this, alive](bool on) { if (alive()) OnSoundToggleChanged(on); });
-  if (Slider* s = musicVolumeSlider.Get()) s->onValueChanged.Add([this, alive](float v) { if (alive()) OnMusicVolumeChanged(v); });
-  if (Slider* s = effectVolumeSlider.Get()) s->onValueChanged.Add([this, alive](float v) { if (alive()) OnEffectVolumeChanged(v); });
-  if (Button* b = chineseButton.Get()) b->onClick.Add([this, alive] { if (alive()) SetLanguage(LocalizationTable::kChinese); });
-  if (Button* b = englishButton.Get()) b->onClick.Add([this, alive] { if (alive()) SetLanguage(LocalizationTable::kEnglish); });
-  if (Toggle* t = fullScreenToggle.Get()) t->onValueChanged.Add([this, alive](bool on) { if (alive()) OnFullScreenToggleChanged(on); });
-  if (Button* b = closeButton.Get()) b->onClick.Add([this, alive] { if (alive()) Hide(); });
+  if (Toggle* t = musicToggle.Get()) BindEvent(t->onValueChanged, *this, &GameSettingPanel::OnMusicToggleChanged);
+  if (Toggle* t = soundToggle.Get()) BindEvent(t->onValueChanged, *this, &GameSettingPanel::OnSoundToggleChanged);
+  if (Slider* s = musicVolumeSlider.Get()) BindEvent(s->onValueChanged, *this, &GameSettingPanel::OnMusicVolumeChanged);
+  if (Slider* s = effectVolumeSlider.Get()) BindEvent(s->onValueChanged, *this, &GameSettingPanel::OnEffectVolumeChanged);
+  if (Toggle* t = fullScreenToggle.Get()) BindEvent(t->onValueChanged, *this, &GameSettingPanel::OnFullScreenToggleChanged);
+  BindClick(chineseButton, *this, [](GameSettingPanel& p) { p.SetLanguage(LocalizationTable::kChinese); });
+  BindClick(englishButton, *this, [](GameSettingPanel& p) { p.SetLanguage(LocalizationTable::kEnglish); });
+  BindClick(closeButton, *this, &GameSettingPanel::Hide);
 }
 
 void GameSettingPanel::OnEnable() {
