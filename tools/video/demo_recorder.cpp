@@ -57,7 +57,6 @@ int32_t CheckRecordWins(const MapData& level, const std::string& what) {
   run.record = level.mapRecord->tick;
   run.timeScale = kReplaySpeed;
   const LevelRunResult result = RunLevel(level, run);
-  ResetPlayStatics();
   if (result.outcome != RunOutcome::Win) {
     throw DemoError(fmt::format("the record of {} does not win it: the run ends in {} after {} steps", what,
                                 RunOutcomeName(result.outcome), result.steps));
@@ -65,7 +64,9 @@ int32_t CheckRecordWins(const MapData& level, const std::string& what) {
   return result.steps;
 }
 
-// The game's main scene with a throw-away save, drawn into memory.
+// The game's main scene with a throw-away save, drawn into memory. It starts
+// from what a fresh process has, whatever ran in this one before (the check
+// of the record, an earlier demonstration).
 class DemoGame {
  public:
   explicit DemoGame(const DemoOptions& options)
