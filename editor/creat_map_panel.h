@@ -145,6 +145,9 @@ class CreatMapPanel : public SingleInstance<CreatMapPanel> {
 
   // Loads the own level into the scene, or starts a new one.
   void SetOrigMap();
+  // Paints a pasted level over the edited one (one undo step). A paste holding
+  // a kind newer than the catalogue or breaking the shape rules is refused
+  // with its tip and leaves the edited level as it was.
   void SetPasteMap(const MapData& pasteMapData);
   // Hides the editor, shows the browser and clears the scene map.
   void Close();
@@ -182,6 +185,8 @@ class CreatMapPanel : public SingleInstance<CreatMapPanel> {
   // Paints a whole grid as loaded or pasted. Returns false after the
   // unknown-kind tip or the shape-error tip (`stopAtShapeError`: at once).
   bool LoadGrid(const TileGrid& source, bool stopAtShapeError);
+  // The tip key of what keeps `pasted` from being painted, or null.
+  const char* PasteProblem(const TileGrid& pasted) const;
   void EmptyScene();
 
   EditorSnapshot Snapshot() const;

@@ -98,7 +98,7 @@ TEST_F(EditorClipboardTest, ADamagedOrEmptyClipboardChangesNothing) {
   EXPECT_EQ(Panel().paintedCells(), before);
 }
 
-TEST_F(EditorClipboardTest, APasteThatBreaksTheRulesClosesTheEditorAndLeavesTheLevelAlone) {
+TEST_F(EditorClipboardTest, APasteThatBreaksTheRulesIsRefusedAndTheUnsavedPaintingStays) {
   struct Case {
     const char* name;
     int32_t second;
@@ -106,25 +106,34 @@ TEST_F(EditorClipboardTest, APasteThatBreaksTheRulesClosesTheEditorAndLeavesTheL
   };
   const Case cases[] = {
       {"two win points", 30, "出现错误"},
+      {"three portals", 110, "出现错误"},
       {"a kind newer than the catalogue", (kMaxTileTypeValue + 1) * 10, "当前地图包含新道具"},
   };
   StartWithOwnLevels();
+  OpenEditor();
+  PaintAt(TileType::Spike, 5, 5);
+  const TileGrid before = Panel().paintedCells();
+  const size_t undoSteps = Panel().UndoCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenEditor();
     TileGrid grid(kMapWidth, kMapHeight);
     grid(2, 2) = 30;
+    grid(3, 3) = 110;
+    grid(4, 4) = 110;
     grid(6, 6) = c.second;
     GameTools::CopyString(LevelString(grid));
     PasteAndConfirm();
     EXPECT_EQ(TopTipText(), c.tip);
-    EXPECT_FALSE(EditorShown());
-    EXPECT_TRUE(BrowserShown());
-    EXPECT_EQ(generator->scene->cellCount(), 0);
-    EXPECT_EQ(GameDataManager::creatorLevelDataList[0].mapData->mapTileDatas(2, 2), kEmptyCell);
     ASSERT_TRUE(AnswerTip("Close"));
     Frame();
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(Panel().paintedCells(), before);
+    EXPECT_TRUE(generator->scene->HasCell(5, 5));
+    EXPECT_FALSE(generator->scene->HasCell(2, 2)) << "nothing of the paste is painted";
+    EXPECT_TRUE(Panel().hasChanged) << "the unsaved spike is still there to save";
+    EXPECT_EQ(Panel().UndoCount(), undoSteps) << "a refused paste is no undo step";
   }
+  EXPECT_EQ(GameDataManager::creatorLevelDataList[0].mapData->mapTileDatas(2, 2), kEmptyCell);
 }
 
 }  // namespace

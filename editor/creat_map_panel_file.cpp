@@ -81,13 +81,40 @@ void CreatMapPanel::SetOrigMap() {
   if (LoadGrid(level->mapData->mapTileDatas, true)) savedCells_ = cells_;
 }
 
+const char* CreatMapPanel::PasteProblem(const TileGrid& pasted) const {
+  int32_t births = 0;
+  int32_t wins = 0;
+  int32_t keys = 0;
+  int32_t portals = 0;
+  for (int32_t x = 0; x < pasted.Width(); ++x) {
+    for (int32_t y = 0; y < pasted.Height(); ++y) {
+      const int32_t code = pasted(x, y);
+      if (code == kEmptyCell) continue;
+      if (code < 0 || code / 10 > tileTypeEnumMax) return MapGenerator::kUnknownTileTip;
+      MapTileData tile;
+      tile.FromSimpleData(code);
+      births += tile.tileType == TileType::BirthPoint ? 1 : 0;
+      wins += tile.tileType == TileType::WinPoint ? 1 : 0;
+      keys += tile.tileType == TileType::Key ? 1 : 0;
+      portals += tile.tileType == TileType::Portal ? 1 : 0;
+    }
+  }
+  return births > 1 || wins > 1 || keys > 1 || portals > maxPortalsCount ? kShapeErrorTip : nullptr;
+}
+
 void CreatMapPanel::SetPasteMap(const MapData& pasteMapData) {
+  // Refused before anything is painted: closing the editor over a bad paste
+  // would throw away the player's unsaved painting with it.
+  if (const char* problem = PasteProblem(pasteMapData.mapTileDatas)) {
+    log::Error(fmt::format("CreatMapPanel: paste refused: {}", problem));
+    Tip(problem);
+    return;
+  }
   BeginEdit();
   EmptyScene();
   ResetTracking();
   hasChanged = true;
-  // A broken paste is shown and then closes the editor, which empties the scene.
-  if (!LoadGrid(pasteMapData.mapTileDatas, false) && gameObject().activeSelf()) Close();
+  LoadGrid(pasteMapData.mapTileDatas, false);
   RefreshToolButtons();
 }
 
