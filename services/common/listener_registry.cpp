@@ -66,7 +66,9 @@ void ListenerRegistry::Start() {
     server->set_tcp_nodelay(true);
     const std::string name = spec.name;
     server->set_logger([name](const httplib::Request& request, const httplib::Response& response) {
-      service_log::Info(fmt::format("{} {} {} {}", name, request.method, request.path, response.status));
+      if (service_log::InfoWanted()) {
+        service_log::Info(fmt::format("{} {} {} {}", name, request.method, request.path, response.status));
+      }
     });
     auto errorAnswer = spec.errorAnswer;
     server->set_error_handler([errorAnswer](const httplib::Request&, httplib::Response& response) {

@@ -37,5 +37,6 @@ void Info(std::string_view text) {
 void Warn(std::string_view text) { Write("WARN", text); }
 void Error(std::string_view text) { Write("ERROR", text); }
 void SetQuiet(bool value) { quiet = value; }
+bool InfoWanted() { return !quiet; }
 
 }  // namespace leapgrid::services::service_log

@@ -15,5 +15,7 @@ void Warn(std::string_view text);
 void Error(std::string_view text);
 // Quiet: no Info lines.
 void SetQuiet(bool quiet);
+// Whether Info lines are written (callers skip making them when not).
+bool InfoWanted();
 
 }  // namespace leapgrid::services::service_log

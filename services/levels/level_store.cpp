@@ -27,21 +27,22 @@ int32_t Narrow(int64_t value) {
 // One row's columns, read left to right in the order the SELECT names them.
 class RowReader {
  public:
-  RowReader(const Rows& rows, size_t row) : rows_(rows), row_(row) {}
+  RowReader(Rows& rows, size_t row) : rows_(rows), row_(row) {}
   int64_t Long() { return rows_.Int(row_, next_++); }
   // The records keep 32-bit numbers.
   int32_t Int() { return Narrow(Long()); }
-  std::string Text() { return rows_.Text(row_, next_++); }
-  std::optional<std::string> OptionalText() { return rows_.OptionalText(row_, next_++); }
+  std::string Text() { return OptionalText().value_or(std::string()); }
+  // Each cell is read once: its text is moved out.
+  std::optional<std::string> OptionalText() { return rows_.TakeOptionalText(row_, next_++); }
   DateTime Time() { return DateTime(std::clamp<int64_t>(Long(), 0, DateTime::MaxTicks), DateTimeKind::Utc); }
 
  private:
-  const Rows& rows_;
+  Rows& rows_;
   size_t row_;
   size_t next_ = 0;
 };
 
-Json LevelJson(const Rows& rows, size_t r) {
+Json LevelJson(Rows& rows, size_t r) {
   RowReader column(rows, r);
   NetLevelData level;
   level.Id = column.Int();
@@ -68,7 +69,7 @@ Json LevelJson(const Rows& rows, size_t r) {
   return json;
 }
 
-Json CreatorJson(const Rows& rows, size_t r) {
+Json CreatorJson(Rows& rows, size_t r) {
   RowReader column(rows, r);
   CreatorScore score;
   score.Id = column.Int();
@@ -86,7 +87,7 @@ Json CreatorJson(const Rows& rows, size_t r) {
   return score;
 }
 
-Json PlayerJson(const Rows& rows, size_t r) {
+Json PlayerJson(Rows& rows, size_t r) {
   RowReader column(rows, r);
   PlayerScore score;
   score.Id = column.Int();
@@ -98,7 +99,7 @@ Json PlayerJson(const Rows& rows, size_t r) {
   return score;
 }
 
-Json CommentJson(const Rows& rows, size_t r) {
+Json CommentJson(Rows& rows, size_t r) {
   RowReader column(rows, r);
   CommentItem comment;
   comment.Id = column.Int();
@@ -111,15 +112,15 @@ Json CommentJson(const Rows& rows, size_t r) {
 }
 
 // Every row of `rows` as a record, in order.
-Json List(const Rows& rows, Json (*record)(const Rows&, size_t)) {
+Json List(Rows rows, Json (*record)(Rows&, size_t)) {
   Json list = Json::array();
   for (size_t r = 0; r < rows.size(); ++r) list.push_back(record(rows, r));
   return list;
 }
-Json LevelList(const Rows& rows) { return List(rows, LevelJson); }
+Json LevelList(Rows rows) { return List(std::move(rows), LevelJson); }
 
 // The first row as a record; none when there is no row.
-std::optional<Json> First(const Rows& rows, Json (*record)(const Rows&, size_t)) {
+std::optional<Json> First(Rows rows, Json (*record)(Rows&, size_t)) {
   if (rows.empty()) return std::nullopt;
   return record(rows, 0);
 }
@@ -140,7 +141,7 @@ Rows NewestComments(Session& session, int32_t levelId) {
 // Oldest first, as the game shows them.
 Json CommentList(Rows newestFirst) {
   std::reverse(newestFirst.rows.begin(), newestFirst.rows.end());
-  return List(newestFirst, CommentJson);
+  return List(std::move(newestFirst), CommentJson);
 }
 
 bool LevelExists(Session& session, int32_t id) {
@@ -453,7 +454,7 @@ Json LevelStore::Collections() const {
     std::string titleEn;
     Rows levels;
   };
-  const std::vector<Collection> collections = database_.Read([](Session& session) {
+  std::vector<Collection> collections = database_.Read([](Session& session) {
     const Rows rows = session.Query("SELECT id, title, title_en FROM collections ORDER BY position, id");
     const std::string levels =
         fmt::format("SELECT {} FROM levels JOIN collection_levels ON collection_levels.level_id = levels.id "
@@ -467,11 +468,11 @@ Json LevelStore::Collections() const {
     return read;
   });
   Json list = Json::array();
-  for (const Collection& collection : collections) {
+  for (Collection& collection : collections) {
     Json json;
     json["title"] = collection.title;
     json["title_EN"] = collection.titleEn;
-    json["levelDatas"] = LevelList(collection.levels);
+    json["levelDatas"] = LevelList(std::move(collection.levels));
     list.push_back(std::move(json));
   }
   return list;

@@ -34,6 +34,11 @@ std::optional<std::string> Rows::OptionalText(size_t row, size_t column) const {
   return std::nullopt;
 }
 
+std::optional<std::string> Rows::TakeOptionalText(size_t row, size_t column) {
+  if (auto* text = std::get_if<std::string>(&rows.at(row).at(column))) return std::move(*text);
+  return OptionalText(row, column);
+}
+
 bool Rows::IsNull(size_t row, size_t column) const {
   return std::holds_alternative<std::nullptr_t>(rows.at(row).at(column));
 }

@@ -58,6 +58,9 @@ class Rows {
   int64_t Int(size_t row, size_t column) const;
   std::string Text(size_t row, size_t column) const;
   std::optional<std::string> OptionalText(size_t row, size_t column) const;
+  // OptionalText that moves a text out (the cell is left empty): for a
+  // reader that reads each cell once.
+  std::optional<std::string> TakeOptionalText(size_t row, size_t column);
   bool IsNull(size_t row, size_t column) const;
 };
 

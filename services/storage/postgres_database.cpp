@@ -89,6 +89,7 @@ class PostgresConnection : public EngineConnection {
     Check(result, sql);
     Rows rows;
     const int columns = PQnfields(result);
+    rows.columns.reserve(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) rows.columns.emplace_back(PQfname(result, c));
     const int count = PQntuples(result);
     rows.rows.reserve(static_cast<size_t>(count));

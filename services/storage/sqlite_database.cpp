@@ -55,14 +55,8 @@ class SqliteConnection : public EngineConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  void Exec(const char* sql) override {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "unknown error";
-      sqlite3_free(error);
-      throw DatabaseError(fmt::format("{}: {}", sql, message), false, Retryable(sqlite3_extended_errcode(db_)));
-    }
-  }
+  // Prepared once like the others: a transaction begins and ends with two.
+  void Exec(const char* sql) override { Run(sql, {}, nullptr); }
 
   Rows Run(std::string_view sql, const std::vector<Value>& params, int64_t* changed) override {
     sqlite3_stmt* statement = Prepare(sql);
@@ -84,6 +78,7 @@ class SqliteConnection : public EngineConnection {
     }
     Rows rows;
     const int columns = sqlite3_column_count(statement);
+    rows.columns.reserve(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) rows.columns.emplace_back(sqlite3_column_name(statement, c));
     for (;;) {
       const int step = sqlite3_step(statement);
@@ -122,8 +117,8 @@ class SqliteConnection : public EngineConnection {
 
  private:
   sqlite3_stmt* Prepare(std::string_view sql) {
+    if (const auto it = statements_.find(sql); it != statements_.end()) return it->second;
     const std::string key(sql);
-    if (const auto it = statements_.find(key); it != statements_.end()) return it->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                            nullptr) != SQLITE_OK) {
