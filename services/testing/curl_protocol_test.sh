@@ -4,6 +4,7 @@
 # payload, gzipped and in Base64.
 # Usage: curl_protocol_test.sh <leapgrid-services> <content folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/listening_port.sh"
 services=$1
 content=$2
 folder=$(mktemp -d "${TMPDIR:-/tmp}/leapgrid-curl-XXXXXX")
@@ -18,13 +19,7 @@ trap cleanup EXIT
 "$services" serve --data-dir "$folder" --levels-port 0 --backend-port 0 --stats-port 0 --ntp-port 0 \
   --content-dir "$content" 2>"$folder/log" &
 pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's#.*levels listening on http://127.0.0.1:\([0-9]*\).*#\1#p' "$folder/log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { cat "$folder/log"; echo "the service did not start"; exit 1; }
+port=$(listening_port "$folder/log" levels) || { cat "$folder/log"; echo "the service did not start"; exit 1; }
 url="http://127.0.0.1:$port"
 
 pack() { gzip -c | base64 -w0 | sed 's/+/%2b/g; s#/#%2f#g; s/=/%3d/g'; }

@@ -13,6 +13,7 @@
 # wrk and nginx come from scripts/benchmark-packages.txt (installed here).
 # Usage: services/testing/load_benchmark.sh [LEVELS] [SECONDS per measure]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/listening_port.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${LEAPGRID_BUILD_DIR:-$root/build}
 services=$build/services/app/leapgrid-services
@@ -47,13 +48,7 @@ echo "   $(($(date +%s) - start)) s"
 # Every listener on a free port: the default ports belong to whoever runs the game here.
 "$services" serve --quiet --data-dir "$folder/data" --levels-port 0 --stats-port 0 --backend-port 0 --ntp-port 0 2>"$folder/service.log" &
 service_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's#.*levels listening on http://127.0.0.1:\([0-9]*\).*#\1#p' "$folder/service.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { cat "$folder/service.log"; echo "the service did not start"; exit 1; }
+port=$(listening_port "$folder/service.log" levels) || { cat "$folder/service.log"; echo "the service did not start"; exit 1; }
 
 mkdir -p "$folder/static"
 curl -s "http://127.0.0.1:$port/get_random_levels" >"$folder/static/get_random_levels"
