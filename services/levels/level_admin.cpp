@@ -77,8 +77,8 @@ void RemoveCollection(Database& database, int64_t id) {
 }
 
 nlohmann::ordered_json ListCollections(Database& database) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  database.Read([&](Session& session) {
+  return database.Read([](Session& session) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     const Rows rows = session.Query("SELECT id, title, title_en, position FROM collections ORDER BY position, id");
     for (size_t r = 0; r < rows.size(); ++r) {
       nlohmann::ordered_json collection;
@@ -93,8 +93,8 @@ nlohmann::ordered_json ListCollections(Database& database) {
       collection["levels"] = std::move(levels);
       list.push_back(std::move(collection));
     }
+    return list;
   });
-  return list;
 }
 
 void RemoveLevel(Database& database, int64_t id) {

@@ -4,9 +4,8 @@ namespace leapgrid::services::stats {
 
 int64_t AnalyticsStore::Add(const std::string& appId, const std::string& installation,
                             const std::vector<AnalyticsEvent>& events, DateTime now) {
-  int64_t added = 0;
-  database_.Write([&](Session& session) {
-    added = 0;
+  return database_.Write([&](Session& session) {
+    int64_t added = 0;
     for (const AnalyticsEvent& event : events) {
       const int64_t ticks = event.time.Ticks();
       added += session.Execute(
@@ -15,21 +14,21 @@ int64_t AnalyticsStore::Add(const std::string& appId, const std::string& install
           {appId, installation, event.seq, event.event, event.value, ticks - ticks % TimeSpan::TicksPerDay,
            now.Ticks()});
     }
+    return added;
   });
-  return added;
 }
 
 std::vector<AnalyticsCount> AnalyticsStore::Counts() {
-  std::vector<AnalyticsCount> counts;
-  database_.Read([&](Session& session) {
+  return database_.Read([](Session& session) {
+    std::vector<AnalyticsCount> counts;
     const Rows rows = session.Query(
         "SELECT day, event, value, COUNT(*) FROM analytics_events GROUP BY day, event, value "
         "ORDER BY day DESC, event, value");
     for (size_t i = 0; i < rows.size(); ++i) {
       counts.push_back({DateTime(rows.Int(i, 0), DateTimeKind::Utc), rows.Text(i, 1), rows.Text(i, 2), rows.Int(i, 3)});
     }
+    return counts;
   });
-  return counts;
 }
 
 }  // namespace leapgrid::services::stats

@@ -16,34 +16,32 @@ size_t RandomIndex(size_t count) {
   return value % count;
 }
 
+// A creative of `kind` for row `i` of `rows`, whose first columns are the id and the title.
+HouseAdCreative Creative(const std::string& kind, const Rows& rows, size_t i) {
+  HouseAdCreative creative;
+  creative.kind = kind;
+  creative.targetId = rows.Int(i, 0);
+  creative.id = kind + "-" + std::to_string(creative.targetId);
+  creative.title = rows.Text(i, 1);
+  return creative;
+}
+
 }  // namespace
 
 std::vector<HouseAdCreative> HouseAdStore::Candidates() {
-  std::vector<HouseAdCreative> candidates;
-  database_.Read([&](Session& session) {
+  return database_.Read([](Session& session) {
+    std::vector<HouseAdCreative> candidates;
     const Rows levels = session.Query(
         "SELECT id, title, creator, like_count FROM levels ORDER BY like_count DESC, id LIMIT ?", {kPromotedLevels});
     for (size_t i = 0; i < levels.size(); ++i) {
-      HouseAdCreative creative;
-      creative.kind = "level";
-      creative.targetId = levels.Int(i, 0);
-      creative.id = "level-" + std::to_string(creative.targetId);
-      creative.title = levels.Text(i, 1);
+      HouseAdCreative& creative = candidates.emplace_back(Creative("level", levels, i));
       creative.creator = levels.OptionalText(i, 2).value_or("");
       creative.likes = levels.Int(i, 3);
-      candidates.push_back(std::move(creative));
     }
     const Rows collections = session.Query("SELECT id, title FROM collections ORDER BY position, id");
-    for (size_t i = 0; i < collections.size(); ++i) {
-      HouseAdCreative creative;
-      creative.kind = "collection";
-      creative.targetId = collections.Int(i, 0);
-      creative.id = "collection-" + std::to_string(creative.targetId);
-      creative.title = collections.Text(i, 1);
-      candidates.push_back(std::move(creative));
-    }
+    for (size_t i = 0; i < collections.size(); ++i) candidates.push_back(Creative("collection", collections, i));
+    return candidates;
   });
-  return candidates;
 }
 
 std::optional<HouseAdCreative> HouseAdStore::Fill(const std::string& appId, const std::string& kind, DateTime now) {
@@ -73,16 +71,16 @@ void HouseAdStore::Count(const std::string& appId, const std::string& kind, cons
 }
 
 std::vector<AdCount> HouseAdStore::Counts() {
-  std::vector<AdCount> counts;
-  database_.Read([&](Session& session) {
+  return database_.Read([](Session& session) {
+    std::vector<AdCount> counts;
     const Rows rows =
         session.Query("SELECT app_id, day, kind, event, count FROM ad_counts ORDER BY day DESC, app_id, kind, event");
     for (size_t i = 0; i < rows.size(); ++i) {
       counts.push_back({rows.Text(i, 0), DateTime(rows.Int(i, 1), DateTimeKind::Utc), rows.Text(i, 2), rows.Text(i, 3),
                         rows.Int(i, 4)});
     }
+    return counts;
   });
-  return counts;
 }
 
 }  // namespace leapgrid::services::stats

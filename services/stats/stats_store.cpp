@@ -37,13 +37,11 @@ void StatsStore::MarkOnline(const std::string& appId, const std::string& playerI
 }
 
 int64_t StatsStore::OnlineCount(const std::string& appId, DateTime now, TimeSpan window) {
-  int64_t count = 0;
-  database_.Read([&](Session& session) {
-    count = session.Query("SELECT COUNT(*) FROM online_players WHERE app_id = ? AND last_seen >= ?",
-                          {appId, (now - window).Ticks()})
-                .Int(0, 0);
+  return database_.Read([&](Session& session) {
+    return session
+        .Query("SELECT COUNT(*) FROM online_players WHERE app_id = ? AND last_seen >= ?", {appId, (now - window).Ticks()})
+        .Int(0, 0);
   });
-  return count;
 }
 
 void StatsStore::MakeCode(const PromoCode& code, DateTime now) {
@@ -65,16 +63,14 @@ void StatsStore::MakeCode(const PromoCode& code, DateTime now) {
 }
 
 bool StatsStore::RevokeCode(const std::string& code) {
-  int64_t changed = 0;
-  database_.Write([&](Session& session) {
-    changed = session.Execute("UPDATE promo_codes SET revoked = 1 WHERE code = ?", {code});
+  return database_.Write([&](Session& session) {
+    return session.Execute("UPDATE promo_codes SET revoked = 1 WHERE code = ?", {code}) > 0;
   });
-  return changed > 0;
 }
 
 std::vector<PromoCode> StatsStore::Codes() {
-  std::vector<PromoCode> codes;
-  database_.Read([&](Session& session) {
+  return database_.Read([](Session& session) {
+    std::vector<PromoCode> codes;
     const Rows rows = session.Query(
         "SELECT code, app_id, content, max_uses, uses, expires_at, revoked FROM promo_codes ORDER BY code");
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -88,43 +84,35 @@ std::vector<PromoCode> StatsStore::Codes() {
       code.revoked = rows.Int(i, 6) != 0;
       codes.push_back(std::move(code));
     }
+    return codes;
   });
-  return codes;
 }
 
 bool StatsStore::AllowCodeCheck(const std::string& playerKey, DateTime now) {
-  bool allowed = false;
-  database_.Write([&](Session& session) {
-    allowed = ThrottleCount(session, playerKey, kCodeChecks, now.Ticks() / TimeSpan::TicksPerSecond);
+  return database_.Write([&](Session& session) {
+    return ThrottleCount(session, playerKey, kCodeChecks, now.Ticks() / TimeSpan::TicksPerSecond);
   });
-  return allowed;
 }
 
 RedeemResult StatsStore::Redeem(const std::string& appId, const std::string& code, const std::string& playerKey,
                                 DateTime now) {
-  RedeemResult result;
-  database_.Write([&](Session& session) {
+  return database_.Write([&](Session& session) -> RedeemResult {
     const Rows rows = session.Query(
         "SELECT app_id, content, max_uses, uses, expires_at, revoked FROM promo_codes WHERE code = ?", {code});
-    if (rows.empty()) return;
+    if (rows.empty()) return {};
     const std::optional<std::string> forApp = rows.OptionalText(0, 0);
     const bool expired = !rows.IsNull(0, 4) && now.Ticks() >= rows.Int(0, 4);
-    if ((forApp && *forApp != appId) || rows.Int(0, 5) != 0 || expired) return;
-    if (!rows.IsNull(0, 2) && rows.Int(0, 3) >= rows.Int(0, 2)) {
-      result.outcome = Redemption::Refused;
-      return;
-    }
-    if (!session.Query("SELECT 1 FROM promo_redemptions WHERE code = ? AND player_key = ?", {code, playerKey})
-             .empty()) {
-      result.outcome = Redemption::Refused;
-      return;
+    if ((forApp && *forApp != appId) || rows.Int(0, 5) != 0 || expired) return {};
+    const bool usedUp = !rows.IsNull(0, 2) && rows.Int(0, 3) >= rows.Int(0, 2);
+    if (usedUp || !session.Query("SELECT 1 FROM promo_redemptions WHERE code = ? AND player_key = ?", {code, playerKey})
+                       .empty()) {
+      return {Redemption::Refused, {}};
     }
     session.Execute("INSERT INTO promo_redemptions (code, player_key, redeemed_at) VALUES (?, ?, ?)",
                     {code, playerKey, now.Ticks()});
     session.Execute("UPDATE promo_codes SET uses = uses + 1 WHERE code = ?", {code});
-    result = {Redemption::Granted, rows.Text(0, 1)};
+    return {Redemption::Granted, rows.Text(0, 1)};
   });
-  return result;
 }
 
 Leaderboard StatsStore::MakeLeaderboard(DateTime now) {
@@ -137,53 +125,49 @@ Leaderboard StatsStore::MakeLeaderboard(DateTime now) {
 }
 
 std::vector<Leaderboard> StatsStore::Leaderboards() {
-  std::vector<Leaderboard> boards;
-  database_.Read([&](Session& session) {
+  return database_.Read([](Session& session) {
+    std::vector<Leaderboard> boards;
     const Rows rows = session.Query("SELECT public_code, private_code FROM leaderboards ORDER BY created_at");
     for (size_t i = 0; i < rows.size(); ++i) boards.push_back({rows.Text(i, 0), rows.Text(i, 1)});
+    return boards;
   });
-  return boards;
 }
 
 std::optional<std::string> StatsStore::PublicCodeOf(const std::string& privateCode) {
-  std::optional<std::string> code;
-  database_.Read([&](Session& session) {
+  return database_.Read([&](Session& session) -> std::optional<std::string> {
     const Rows rows = session.Query("SELECT public_code FROM leaderboards WHERE private_code = ?", {privateCode});
-    if (!rows.empty()) code = rows.Text(0, 0);
+    if (rows.empty()) return std::nullopt;
+    return rows.Text(0, 0);
   });
-  return code;
 }
 
 bool StatsStore::AddEntry(const std::string& privateCode, const LeaderboardEntry& entry) {
-  bool added = false;
-  database_.Write([&](Session& session) {
+  return database_.Write([&](Session& session) {
     const Rows board = session.Query("SELECT public_code FROM leaderboards WHERE private_code = ?", {privateCode});
-    if (board.empty()) return;
-    added = true;
+    if (board.empty()) return false;
     session.Execute(
         "INSERT INTO leaderboard_entries (public_code, name, score, seconds, text, added_at) VALUES (?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (public_code, name) DO UPDATE SET score = excluded.score, seconds = excluded.seconds, "
         "text = excluded.text, added_at = excluded.added_at WHERE excluded.score > leaderboard_entries.score",
         {board.Text(0, 0), entry.name, entry.score, entry.seconds, entry.text, entry.addedAt.Ticks()});
+    return true;
   });
-  return added;
 }
 
 std::optional<std::vector<LeaderboardEntry>> StatsStore::Entries(const std::string& publicCode) {
-  std::optional<std::vector<LeaderboardEntry>> entries;
-  database_.Read([&](Session& session) {
-    if (session.Query("SELECT 1 FROM leaderboards WHERE public_code = ?", {publicCode}).empty()) return;
+  return database_.Read([&](Session& session) -> std::optional<std::vector<LeaderboardEntry>> {
+    if (session.Query("SELECT 1 FROM leaderboards WHERE public_code = ?", {publicCode}).empty()) return std::nullopt;
     const Rows rows = session.Query(
         "SELECT name, score, seconds, text, added_at FROM leaderboard_entries WHERE public_code = ? "
         "ORDER BY score DESC, added_at ASC, name ASC",
         {publicCode});
-    entries.emplace();
+    std::vector<LeaderboardEntry> entries;
     for (size_t i = 0; i < rows.size(); ++i) {
-      entries->push_back({rows.Text(i, 0), rows.Int(i, 1), rows.Int(i, 2), rows.Text(i, 3),
-                          DateTime(rows.Int(i, 4), DateTimeKind::Utc)});
+      entries.push_back({rows.Text(i, 0), rows.Int(i, 1), rows.Int(i, 2), rows.Text(i, 3),
+                         DateTime(rows.Int(i, 4), DateTimeKind::Utc)});
     }
+    return entries;
   });
-  return entries;
 }
 
 }  // namespace leapgrid::services::stats
