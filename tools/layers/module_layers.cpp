@@ -82,6 +82,25 @@ bool ParseModuleCall(const std::string& cmake, Module& module) {
   return true;
 }
 
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool InFolder(const std::string& folder, const std::string& parent) {
+  return folder == parent || StartsWith(folder, parent + "/");
+}
+
+// Why `module` may not link `linked`, or empty when it may.
+std::string Fence(const Module& module, const Module& linked) {
+  if (InFolder(module.folder, "platform") && !InFolder(linked.folder, "platform")) {
+    return "a platform module links only platform modules";
+  }
+  const bool sdl = linked.folder.size() >= 4 && linked.folder.compare(linked.folder.size() - 4, 4, "/sdl") == 0;
+  if (InFolder(module.folder, "services") &&
+      (InFolder(linked.folder, "ui") || InFolder(linked.folder, "audio") || sdl)) {
+    return "the services link no UI, sound or SDL module";
+  }
+  return {};
+}
+
 std::vector<std::string> QuotedIncludes(const std::string& source) {
   std::vector<std::string> headers;
   std::istringstream lines(source);
@@ -166,8 +185,12 @@ std::vector<std::string> CheckLayers(const fs::path& root) {
   const Tree tree(ReadModules(root));
   std::vector<std::string> offences;
   for (const auto& [name, module] : tree.modules()) {
-    if (tree.Reach(module.deps).count(name))
-      offences.push_back("link cycle: " + name + " links itself through its DEPS");
+    const std::set<std::string> reach = tree.Reach(module.deps);
+    if (reach.count(name)) offences.push_back("link cycle: " + name + " links itself through its DEPS");
+    for (const std::string& linked : reach) {
+      const std::string why = Fence(module, tree.modules().at(linked));
+      if (!why.empty()) offences.push_back(name + " links " + linked + ": " + why);
+    }
   }
   for (const auto& [name, module] : tree.modules()) {
     const std::set<std::string> library = tree.Reach({name});

@@ -11,6 +11,11 @@
 // interface of its own that the higher module implements; tests, benchmarks
 // and test helpers (file names with "_test", "test_", "fixture", "fake" or
 // "_benchmark") may also use what their programs link.
+//
+// Two folders have fences besides: a platform/ module links no module outside
+// platform/ (the engine knows nothing of the game), and a services/ module
+// links none of the game's UI (ui/), sound (audio/) or SDL (*/sdl) modules
+// (the servers link the level model and the simulation only).
 #pragma once
 
 #include <filesystem>

@@ -72,6 +72,26 @@ TEST_F(ModuleLayersTest, NamesEachOffence) {
                                       "low/low.cpp includes high/high.h of high, which low does not link"}));
 }
 
+TEST_F(ModuleLayersTest, KeepsTheEngineAndTheServicesFencedOff) {
+  Write("platform/core/CMakeLists.txt", "leapgrid_module(NAME platform_core)\n");
+  Write("platform/render/sdl/CMakeLists.txt",
+        "leapgrid_module(NAME platform_render_sdl DEPS leapgrid::platform_core)\n");
+  Write("ui/CMakeLists.txt", "leapgrid_module(NAME ui DEPS leapgrid::platform_core)\n");
+  Write("services/levels/CMakeLists.txt",
+        "leapgrid_module(NAME services_levels DEPS leapgrid::low leapgrid::platform_core)\n");
+  EXPECT_TRUE(CheckLayers(tree.path()).empty()) << "the services may link the level model and the engine's core";
+
+  Write("platform/core/CMakeLists.txt", "leapgrid_module(NAME platform_core DEPS leapgrid::low)\n");
+  Write("services/levels/CMakeLists.txt",
+        "leapgrid_module(NAME services_levels DEPS leapgrid::ui leapgrid::platform_render_sdl)\n");
+  const std::string platform = ": a platform module links only platform modules";
+  const std::string services = ": the services link no UI, sound or SDL module";
+  EXPECT_EQ(CheckLayers(tree.path()),
+            (std::vector<std::string>{"platform_core links low" + platform, "platform_render_sdl links low" + platform,
+                                      "services_levels links platform_render_sdl" + services,
+                                      "services_levels links ui" + services}));
+}
+
 TEST_F(ModuleLayersTest, FindsALinkCycle) {
   // low -> top -> high_sub -> high -> low: each of them links itself.
   Write("low/CMakeLists.txt", "leapgrid_module(NAME low DEPS leapgrid::top)\n");
