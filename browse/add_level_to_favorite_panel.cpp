@@ -13,7 +13,7 @@
 #include "platform/ui/click_binding.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
-#include "ui/ui_manager.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
@@ -82,7 +82,7 @@ void AddLevelToFavoritePanel::OnChooseConfirmButtonClick() {
   }
   gameObject().SetActive(false);
   // The tip keeps the game paused while it shows.
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kAddedTip), {}, {}, true);
+  ShowTranslatedTip(kAddedTip, {}, true);
   GameDataManager::SaveFavoriteLevels();
 }
 

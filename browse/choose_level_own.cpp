@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "play/game_control.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -133,7 +134,7 @@ void ChooseLevelPanel::OnDeleteLevelButtonClick() {
   UiManager* ui = UiManager::Instance;
   if (!ui) return;
   if (HasLevelId(OwnLevels()[static_cast<size_t>(k)])) {
-    ui->ShowTips(GameTools::GetTranslation(kUploadedNoDeleteTip));
+    ShowTranslatedTip(kUploadedNoDeleteTip);
     return;
   }
   ObjectHandle self = gameObject().handle();

@@ -14,6 +14,7 @@
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "ui/panel_ports.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -47,12 +48,10 @@ void ChooseLevelPanel::Start() {
 
 void ChooseLevelPanel::Activate() {
   if (CurrentLevelType() == LevelType::Net && !GameDataManager::guide.refreshRandomLevelsTip) {
-    if (UiManager* ui = UiManager::Instance) {
-      ui->ShowTips(GameTools::GetTranslation(kRefreshRandomTip), {}, [] {
-        GameDataManager::guide.refreshRandomLevelsTip = true;
-        GameDataManager::SaveGuide();
-      }, true);
-    }
+    ShowTranslatedTip(kRefreshRandomTip, [] {
+      GameDataManager::guide.refreshRandomLevelsTip = true;
+      GameDataManager::SaveGuide();
+    }, true);
   }
   if (!hasStart) return;
   RefreshPanel();
@@ -331,7 +330,7 @@ void ChooseLevelPanel::EnterLevel() {
   if (control->levelType == LevelType::Default && levelIndex != 0) {
     auto it = GameDataManager::defalutLevelDataDic.find(levelIndex);
     if (it == GameDataManager::defalutLevelDataDic.end() || !it->second.isUnLock) {
-      if (UiManager::Instance) UiManager::Instance->ShowTips(GameTools::GetTranslation(kLockedTip));
+      ShowTranslatedTip(kLockedTip);
       return;
     }
   }

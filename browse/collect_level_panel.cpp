@@ -13,7 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
 #include "platform/ui/input_field.h"
-#include "ui/ui_manager.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
@@ -34,7 +34,7 @@ void CollectLevelPanel::Update() {
 }
 
 void CollectLevelPanel::Thank() {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kSentTip));
+  ShowTranslatedTip(kSentTip);
   gameObject().SetActive(false);
 }
 

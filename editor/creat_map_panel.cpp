@@ -18,6 +18,7 @@
 #include "play/game_control.h"
 #include "play/sim/play_assets.h"
 #include "ui/panel_ports.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -53,7 +54,7 @@ CreatorLevelData* CreatMapPanel::creatorLevelData() const {
 }
 
 void CreatMapPanel::Tip(const char* key) {
-  if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(key));
+  ShowTranslatedTip(key);
 }
 
 Tilemap* CreatMapPanel::SceneTilemap() const {

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
+#include "ui/translated_tip.h"
 #include "ui/ui_manager.h"
 
 namespace leapgrid {
@@ -59,12 +60,10 @@ void ScenePanel::OnEnable() {
   const Button* replay = tutorialButton.Get();
   const bool replayOffered = replay && replay->gameObject().activeSelf() && replay->interactable();
   if (!GameDataManager::guide.recordFirstTip && replayOffered) {
-    if (UiManager* ui = UiManager::Instance) {
-      ui->ShowTips(GameTools::GetTranslation("可以观看通关演示"), {}, [] {
-        GameDataManager::guide.recordFirstTip = true;
-        GameDataManager::SaveGuide();
-      }, true);
-    }
+    ShowTranslatedTip("可以观看通关演示", [] {
+      GameDataManager::guide.recordFirstTip = true;
+      GameDataManager::SaveGuide();
+    }, true);
   }
 }
 

@@ -1,11 +1,13 @@
-// The panels as a player sees their boxes: every button of a panel lies
-// inside the panel's box (its "Box"), so none floats on the dimmed backdrop
-// around it, in the hidden views of a panel as much as in the shown ones.
+// The panels as a player sees their boxes: every control of a panel (button,
+// switch, slider, text field, drop-down) lies inside the panel's box (its
+// "Box"), so none floats on the dimmed backdrop around it, in the hidden views
+// of a panel as much as in the shown ones.
 #include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "play/game_flow_fixture.h"
 
 namespace leapgrid::testing {
@@ -28,12 +30,12 @@ GameObject* BoxOf(GameObject& object) {
 
 class PanelLayoutTest : public GameFlowTest {};
 
-TEST_F(PanelLayoutTest, EveryButtonOfAPanelLiesInsideItsBox) {
+TEST_F(PanelLayoutTest, EveryControlOfAPanelLiesInsideItsBox) {
   BuildAndStart();
   int checked = 0;
-  for (Button* button : engine.scene().FindObjectsOfType<Button>(true)) {
-    GameObject* box = BoxOf(button->gameObject());
-    auto* rect = button->gameObject().GetComponent<RectTransform>();
+  for (Selectable* widget : engine.scene().FindObjectsOfType<Selectable>(true)) {
+    GameObject* box = BoxOf(widget->gameObject());
+    auto* rect = widget->gameObject().GetComponent<RectTransform>();
     if (!box || !rect || rect->IsCollapsed()) continue;
     const auto outer = box->GetComponent<RectTransform>()->GetWorldCorners();
     const auto inner = rect->GetWorldCorners();
@@ -41,12 +43,12 @@ TEST_F(PanelLayoutTest, EveryButtonOfAPanelLiesInsideItsBox) {
     constexpr float kSlack = 0.5f;
     const bool inside = inner[0].x >= outer[0].x - kSlack && inner[0].y >= outer[0].y - kSlack &&
                         inner[2].x <= outer[2].x + kSlack && inner[2].y <= outer[2].y + kSlack;
-    EXPECT_TRUE(inside) << PathOf(button->gameObject()) << " reaches out of its box: (" << inner[0].x << ", "
+    EXPECT_TRUE(inside) << PathOf(widget->gameObject()) << " reaches out of its box: (" << inner[0].x << ", "
                         << inner[0].y << ")-(" << inner[2].x << ", " << inner[2].y << ") in (" << outer[0].x << ", "
                         << outer[0].y << ")-(" << outer[2].x << ", " << outer[2].y << ")";
     ++checked;
   }
-  EXPECT_GT(checked, 40) << "the panels' buttons were found";
+  EXPECT_GT(checked, 60) << "the panels' controls were found";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/ui/text.h"
 #include "play/game_control.h"
 #include "play/sim/player.h"
-#include "ui/ui_manager.h"
+#include "ui/translated_tip.h"
 
 namespace leapgrid {
 
@@ -125,7 +125,7 @@ void ShopPanel::OnBuyButtonClick() {
   // Coins are only ever given by an ad.
   if (item->shopItemType == ShopItemType::Coin) return;
   if (GameDataManager::playerData.coin < item->price) {
-    if (UiManager* ui = UiManager::Instance) ui->ShowTips(GameTools::GetTranslation(kNotEnoughCoinsTip));
+    ShowTranslatedTip(kNotEnoughCoinsTip);
   } else {
     const ShopItem bought = *item;
     control->AddCoin(-bought.price);
