@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/console_port.h"
 #include "cloud/publisher_data.h"
 #include "platform/backend/backend_client.h"
 #include "platform/core/routine.h"
@@ -67,8 +68,11 @@ class CloudManager : public SingleInstance<CloudManager>, public BackendPort {
   PreferenceStore* preferences = nullptr;
   // Refreshed after logins; asked to confirm a reset mail. Null: the UI manager's.
   AccountPanelPort* accountPanel = nullptr;
-  // The distribution channel whose title-data variants apply; the build's when empty.
+  // The distribution channel whose title-data variants apply (the main scene
+  // sets the build's); empty: only the plain keys.
   std::string channelName;
+  // Runs the console commands of player messages; never null.
+  ConsolePort* console = &NullConsole::Shared();
   // The app's version, compared with "NewVerson" and "MinVerson"; the build's when empty.
   std::string appVersion;
   // The title id named in recovery mails.

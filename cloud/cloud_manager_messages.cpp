@@ -1,7 +1,6 @@
 // CloudManager's per-player messages: tips shown once and console commands
 // run once, each marked done in the player's publisher data when the tip is
 // closed or the command reports completion.
-#include "app/console/command.h"
 #include "app/shared/game_tools.h"
 #include "cloud/cloud_manager.h"
 #include "platform/base/date_time.h"
@@ -42,8 +41,8 @@ void CloudManager::GetUserPublisherData() {
           };
           if (isTip) {
             ShowTip(GameTools::Unescape(message->text), markDone, true, GameTools::Unescape(message->title));
-          } else {
-            Command::NormalCommand(message->text, markDone);
+          } else if (CloudManager* manager = self.Get()) {
+            manager->console->RunCommand(message->text, markDone);
           }
         }
       },

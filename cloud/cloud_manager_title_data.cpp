@@ -1,7 +1,6 @@
 // CloudManager's title data: the remote settings (OverrideGameData), the mail
 // settings, the tutorial videos, the message panel switch and the two version
 // checks, applied after each custom-id login.
-#include "ads/channel_manager.h"
 #include "app/shared/game_tools.h"
 #include "build_settings.h"
 #include "cloud/cloud_manager.h"
@@ -52,13 +51,8 @@ void CloudManager::GetTitleData() {
 }
 
 void CloudManager::DoTitleData(const BackendData& titleData) {
-  std::string channel = channelName;
-  if (channel.empty()) {
-    channel = ChannelManager::Instance ? ChannelManager::Instance->GetChannelName()
-                                       : ChannelManager::ChannelName(ChannelManager::DefaultChannel());
-  }
   const BackendData applied = ApplyChannelVariants(
-      titleData, channel, [](const std::string& key) { log::Info("Channel TitleData: " + key); });
+      titleData, channelName, [](const std::string& key) { log::Info("Channel TitleData: " + key); });
   for (const auto& [key, value] : applied) {
     if (!ApplyTitleDataKey(key, value)) return;
   }

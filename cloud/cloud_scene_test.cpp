@@ -1,9 +1,11 @@
 // The main scene's backend objects: CloudManager is the backend seam of game
-// control and the UI manager, and the console watches the redeem-code field.
+// control and the UI manager, the console watches the redeem-code field and
+// runs the player messages' commands, and title data follows the channel.
 #include "cloud/cloud_scene.h"
 
 #include <gtest/gtest.h>
 
+#include "ads/channel_manager.h"
 #include "app/console/command.h"
 #include "cloud/cloud_manager.h"
 #include "platform/core/scene.h"
@@ -31,6 +33,10 @@ TEST_F(CloudSceneTest, TheSceneTalksToTheBackendThroughCloudManagerAndTypedComma
   InputField* field = redeem->codeInput.Get();
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(command->inputField.Get(), field);
+  EXPECT_EQ(cloud->console, static_cast<ConsolePort*>(command));
+  const ChannelManager* channel = engine.scene().FindObjectOfType<ChannelManager>(true);
+  ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(cloud->channelName, channel->GetChannelName());
 
   command->acceptTyped = true;
   GameDataManager::playerData.coin = 1;

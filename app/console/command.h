@@ -24,7 +24,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "cloud/console_port.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -32,7 +34,7 @@ namespace leapgrid {
 
 class InputField;
 
-class Command : public Component {
+class Command : public Component, public ConsolePort {
  public:
   using Callback = std::function<void()>;
 
@@ -52,6 +54,10 @@ class Command : public Component {
   // Runs one command: true when it was recognised and started. onCompleted
   // (may be empty) runs once the command's work is done.
   static bool NormalCommand(const std::string& command, Callback onCompleted);
+  // The backend manager's way in: player messages' commands.
+  bool RunCommand(const std::string& command, Callback onCompleted) override {
+    return NormalCommand(command, std::move(onCompleted));
+  }
 
  protected:
   void Start() override;

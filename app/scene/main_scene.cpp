@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/channel_manager.h"
 #include "app/console/command.h"
 #include "app/scene/clock_check.h"
 #include "app/scene/online_services.h"
@@ -12,6 +13,7 @@
 #include "browse/choose_level_panel_builder.h"
 #include "browse/online_panels_view.h"
 #include "cloud/account_panel_view.h"
+#include "cloud/cloud_manager.h"
 #include "cloud/cloud_scene.h"
 #include "cloud/leaderboard_panel.h"
 #include "cloud/leaderboard_panel_view.h"
@@ -84,11 +86,12 @@ void BuildLevelHint(GameObject& root, int index) {
 }
 
 // The operator's console watches the settings panel's redeem-code field for
-// typed commands.
-void AddConsole(GameObject& root) {
+// typed commands and runs those of the backend's player messages.
+Command& AddConsole(GameObject& root) {
   Scene& scene = root.scene();
   Command& command = scene.CreateGameObject("Command", &root.transform()).AddComponent<Command>();
   if (RedeemCode* redeem = scene.FindObjectOfType<RedeemCode>(true)) command.inputField = redeem->codeInput;
+  return command;
 }
 
 struct Builder {
@@ -151,8 +154,11 @@ struct Builder {
     ui.loadingSound_2 = FindAudioClip(engine.resources(), "Loading2");
 
     BuildCanvas(root, ui, control);
-    AddCloudManager(root, ui, control);
-    AddConsole(root);
+    CloudManager& cloud = AddCloudManager(root, ui, control);
+    cloud.console = &AddConsole(root);
+    if (const ChannelManager* channel = root.scene().FindObjectOfType<ChannelManager>(true)) {
+      cloud.channelName = channel->GetChannelName();
+    }
     AddClockCheck(root, ui);
     AddOnlineServices(root);
   }

@@ -1,6 +1,8 @@
 // The main scene, built by code: the managers, the cameras, the level's
-// tilemaps and the UI canvas with every object the play and UI shell Parts
-// use, under the names they use.
+// tilemaps and the UI canvas with every object game control and the UI shell
+// use, under the names they use. It sits above every game module: it builds
+// each panel and plugs each real implementation into the seam of the module
+// below that calls it.
 //
 // The whole tree is one object template ("MainScene") instantiated at once,
 // so every component's creation step runs before any first-active step, in
