@@ -327,6 +327,33 @@ TEST(Devices, APortalSendsToItsPartnerWithoutBouncingBack) {
   EXPECT_LT(world.player()->rb->velocity().x, 0.0f);
 }
 
+TEST(Devices, PortalsShowTheSamePicturesAtEveryBuild) {
+  SimWorld world;
+  const TileGrid level = GridFromRows({"..........T.....", "..P..T.........#", "################"});
+  auto pictures = [&] {
+    // The lower portal first: grid order runs from the bottom row up.
+    return std::vector<std::string>{world.PlacedComponent<Portal>("Portal", 0)->GetComponent<SpriteRenderer>()->sprite(),
+                                    world.PlacedComponent<Portal>("Portal", 1)->GetComponent<SpriteRenderer>()->sprite()};
+  };
+  ASSERT_TRUE(world.Build(level));
+  const std::vector<std::string> first = pictures();
+  EXPECT_EQ(first[0], "Portal_0");
+  EXPECT_EQ(first[1], "Portal_1");
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    ASSERT_TRUE(world.Build(level));
+    world.Frame();  // the last build's objects are gone
+    EXPECT_EQ(pictures(), first) << "rebuild " << rebuild;
+  }
+
+  // A portal left alone shows the first picture.
+  GameObject* lower = world.Placed("Portal", 0);
+  lower->scene().Destroy(lower);
+  world.Frame();
+  const Portal* upper = world.PlacedComponent<Portal>("Portal", 0);
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(upper->GetComponent<SpriteRenderer>()->sprite(), "Portal_0");
+}
+
 TEST(Devices, StopGroundHoldsTheRunnerAtItsCentreUntilItJumps) {
   SimWorld world;
   ASSERT_TRUE(world.BuildAndStart(GridFromRows({"..P.............", "######S#########"})));

@@ -22,14 +22,23 @@ void Portal::Start() {
 }
 
 void Portal::OnDestroy() {
+  gone_ = true;
   onChangeSrpite.Remove(spriteListener_);
   onChangeSrpite.Invoke();
 }
 
 void Portal::ChangeSprite() {
-  if (portalIndex > 1) portalIndex = 0;
+  // A counter shared by every portal would hand the images out by the order
+  // portals start and go, which swapped them at every rebuild of the level.
+  const Vector3 at = transform().position();
+  portalIndex = 0;
+  for (GameObject* object : scene().FindGameObjectsWithTag(kPortalTag)) {
+    const Portal* other = object->GetComponent<Portal>();
+    if (object == &gameObject() || other == nullptr || other->gone_) continue;
+    const Vector3 there = object->transform().position();
+    if (there.y < at.y || (there.y == at.y && there.x < at.x)) ++portalIndex;
+  }
   if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->SetSprite(sprites[static_cast<size_t>(portalIndex % 2)]);
-  ++portalIndex;
 }
 
 void Portal::OnTriggerEnter2D(Collider2D& other) {

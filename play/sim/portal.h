@@ -2,8 +2,10 @@
 // is sent to the other; the other is marked as the exit until the character
 // leaves it, so the character does not bounce straight back.
 //
-// The two portals show different images: a shared counter hands out image 0
-// and 1 in turn whenever a portal appears or one goes away.
+// The two portals show different images, the same ones at every build of the
+// level (in the editor, in play and after each restart): the portal that comes
+// first in grid order (rows from the bottom, each from the left) shows image 0,
+// the other image 1. When a portal appears or goes away the others look again.
 #pragma once
 
 #include <array>
@@ -31,7 +33,8 @@ class Portal : public Component {
   // Played when the character is sent through.
   AudioClipPtr sound;
 
-  static inline int32_t portalIndex = 0;
+  // The image the portal last took: how many live portals come before it.
+  int32_t portalIndex = 0;
   static inline Event<> onChangeSrpite;
 
   void ChangeSprite();
@@ -45,6 +48,7 @@ class Portal : public Component {
 
  private:
   ListenerId spriteListener_;
+  bool gone_ = false;  // being destroyed: no longer counted by the others
 };
 
 }  // namespace leapgrid

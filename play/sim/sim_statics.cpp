@@ -12,7 +12,6 @@ void ResetSimStatics() {
   Key::keyCount = 0;
   Key::onKeyCountChange.RemoveAll();
   StopGround::stopGrounds.clear();
-  Portal::portalIndex = 0;
   Portal::onChangeSrpite.RemoveAll();
   Player::playerSpriteDic.clear();
   Player::changeRoleEvent.RemoveAll();
