@@ -10,14 +10,19 @@ namespace {
 
 constexpr const char* kBox = "Canvas/LeaderboardPanel/Box/";
 
+PlayerScore PlayerRow(std::optional<std::string> id, std::string name, int32_t passed) {
+  PlayerScore s;
+  s.PlayerId = std::move(id);
+  s.Player = std::move(name);
+  s.PassedLevelCount = passed;
+  return s;
+}
+
 std::string Players(int count, int ownAt = -1) {
   std::vector<PlayerScore> list;
   for (int i = 0; i < count; ++i) {
-    PlayerScore s;
-    s.PlayerId = i == ownAt ? GameDataManager::playerData.playerId : "p" + std::to_string(i);
-    s.Player = "Player " + std::to_string(i + 1);
-    s.PassedLevelCount = 100 - i;
-    list.push_back(s);
+    list.push_back(PlayerRow(i == ownAt ? GameDataManager::playerData.playerId : "p" + std::to_string(i),
+                             "Player " + std::to_string(i + 1), 100 - i));
   }
   return "0" + nlohmann::json(list).dump();
 }
@@ -126,11 +131,8 @@ TEST_F(LeaderboardPanelTest, ARankingIsFetchedOncePerShowing) {
 
 TEST_F(LeaderboardPanelTest, ANameTooLongForItsRowIsCut) {
   StartOnline();
-  PlayerScore wide;
-  wide.PlayerId = "p0";
-  wide.Player = "一二三四五六七八九十一二三四五六七八九十";
-  wide.PassedLevelCount = 7;
-  levels.Answer("get_player_rank_0", "0" + nlohmann::json(std::vector<PlayerScore>{wide}).dump());
+  const std::vector<PlayerScore> wide{PlayerRow("p0", "一二三四五六七八九十一二三四五六七八九十", 7)};
+  levels.Answer("get_player_rank_0", "0" + nlohmann::json(wide).dump());
   levels.Answer("get_player_score", "1");
   Open();
   EXPECT_EQ(Row(Panel().items[0]), "NO.1|一二三四五六七八九十一二...|7");
