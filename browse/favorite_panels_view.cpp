@@ -89,7 +89,15 @@ AddLevelToFavoritePanel& BuildAddLevelToFavoritePanel(GameObject& canvas) {
   Image& face = Picture(dropObject, "InputField");
   Dropdown& drop = dropObject.AddComponent<Dropdown>();
   drop.SetTargetGraphic(&face);
-  drop.SetCaptionText(&Label(dropObject, "Label", {520.0f, 100.0f}, {}));
+  drop.SetCaptionText(&Label(dropObject, "Label", {440.0f, 100.0f}, {-30.0f, 0.0f}));
+  // The face says it opens a list; the list's items are as big as the face.
+  Picture(Child(dropObject, "Arrow", {56.0f, 56.0f}, {230.0f, 0.0f}), "ArrowDown").SetRaycastTarget(false);
+  drop.itemHeight = 110.0f;
+  drop.listColor = Color::clear();
+  drop.itemSprite = "InputField";
+  drop.itemFontSize = kBodyFont;
+  drop.itemTextColor = kTextColor;
+  drop.checkSprite = "Tick";
   panel.dropDown = &drop;
   panel.chooseConfirmButton = &TextButton(box, "ChooseConfirmButton", "添加", {240.0f, 120.0f}, {310.0f, 130.0f});
   panel.newFavoriteInput = &TextInput(box, "NewFavoriteInput", {560.0f, 120.0f}, {-120.0f, -80.0f}, "请输入收藏夹名称");

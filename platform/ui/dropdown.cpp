@@ -95,7 +95,7 @@ void Dropdown::Show() {
   float count = static_cast<float>(options_.size());
 
   GameObject& list = CreateUiObject(s, "Dropdown List", &canvasTransform, {width, itemHeight * count});
-  list.AddComponent<Image>();
+  list.AddComponent<Image>().SetColor(listColor);
   RectTransform& listRect = RectOf(list);
   listRect.SetPivot({0.0f, 1.0f});
   listRect.SetAnchoredPosition(lowerLeft);
@@ -109,7 +109,7 @@ void Dropdown::Show() {
     itemRect.SetPivot({0.5f, 1.0f});
     itemRect.SetSizeDelta({0.0f, itemHeight});
     itemRect.SetAnchoredPosition({0.0f, -itemHeight * static_cast<float>(i)});
-    item.AddComponent<Image>();
+    item.AddComponent<Image>().SetSprite(itemSprite);
     auto& toggle = item.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(static_cast<int>(i) == value_);
 
@@ -119,14 +119,15 @@ void Dropdown::Show() {
     checkRect.SetAnchoredPosition({itemHeight * 0.5f, 0.0f});
     auto& checkImage = check.AddComponent<Image>();
     checkImage.SetRaycastTarget(false);
-    checkImage.SetSprite(option.image);
+    checkImage.SetSprite(option.image.empty() ? checkSprite : option.image);
     toggle.SetGraphic(&checkImage);
 
     GameObject& label = CreateStretchedUiObject(s, "Item Label", &item.transform());
     RectOf(label).SetOffsetMin({itemHeight, 0.0f});
     auto& text = label.AddComponent<Text>();
     text.SetText(option.text);
-    text.SetColor(Color::black());
+    text.fontSize = itemFontSize;
+    text.SetColor(itemTextColor);
     text.alignment = TextAnchor::MiddleLeft;
     text.SetRaycastTarget(false);
 

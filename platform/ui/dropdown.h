@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/ui/color.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
@@ -49,6 +50,15 @@ class Dropdown : public Selectable, public PointerClickHandler {
 
   // Height of one item of the open list, in canvas units.
   float itemHeight = 40.0f;
+  // How the open list looks: its background colour, each item's face (a
+  // sprite name; a plain white rectangle when empty), the items' text size
+  // in canvas units and colour, and the mark of the chosen item when its
+  // option has no picture of its own.
+  Color listColor = Color::white();
+  std::string itemSprite;
+  int itemFontSize = 14;
+  Color itemTextColor = Color::black();
+  std::string checkSprite;
 
   UiEvent<int> onValueChanged;
 

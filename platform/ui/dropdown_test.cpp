@@ -56,6 +56,24 @@ TEST_F(DropdownTest, ChoosingAnItemOfTheOpenListSetsTheValue) {
   EXPECT_EQ(ui.Find("Canvas/Dropdown List"), nullptr);
 }
 
+// A game gives its list its own look; the items keep their size and text.
+TEST_F(DropdownTest, TheOpenListTakesTheLookItIsGiven) {
+  dropdown->itemHeight = 60.0f;
+  dropdown->itemSprite = "ItemFace";
+  dropdown->itemFontSize = 30;
+  dropdown->itemTextColor = Color::white();
+  dropdown->checkSprite = "Tick";
+  ASSERT_TRUE(ui.Click("Canvas/Dropdown"));
+  GameObject* item = ui.Find("Canvas/Dropdown List/Item 0: 默认");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetComponent<Image>()->sprite(), "ItemFace");
+  EXPECT_EQ(RectOf(*item).rect().height, 60.0f);
+  const Text* label = ui.Find("Canvas/Dropdown List/Item 0: 默认/Item Label")->GetComponent<Text>();
+  EXPECT_EQ(label->fontSize, 30);
+  EXPECT_EQ(label->color().r, 1.0f);
+  EXPECT_EQ(ui.Find("Canvas/Dropdown List/Item 0: 默认/Item Checkmark")->GetComponent<Image>()->sprite(), "Tick");
+}
+
 TEST_F(DropdownTest, TheSceneCanGoWithTheListOpen) {
   ASSERT_TRUE(ui.Click("Canvas/Dropdown"));
   EXPECT_TRUE(dropdown->isExpanded());
