@@ -272,13 +272,11 @@ Json LevelStore::RankLevels(RankWindow window, DateTime now) const {
       break;
   }
   return LevelList(database_.Read([&](Session& session) {
-    return session.Query(
-        fmt::format("SELECT {} FROM levels JOIN (SELECT level_id, SUM(vote) AS score FROM votes "
-                    "WHERE voted_at >= ? AND voted_at < ? GROUP BY level_id) AS window_votes "
-                    "ON window_votes.level_id = levels.id WHERE window_votes.score > 0 "
-                    "ORDER BY window_votes.score DESC, levels.id DESC LIMIT ?",
-                    kLevelColumns),
-        {from, to, static_cast<int64_t>(kRankRows)});
+    return session.Query(LevelSelect("JOIN (SELECT level_id, SUM(vote) AS score FROM votes "
+                                     "WHERE voted_at >= ? AND voted_at < ? GROUP BY level_id) AS window_votes "
+                                     "ON window_votes.level_id = levels.id WHERE window_votes.score > 0 "
+                                     "ORDER BY window_votes.score DESC, levels.id DESC LIMIT ?"),
+                         {from, to, static_cast<int64_t>(kRankRows)});
   }));
 }
 
@@ -457,10 +455,8 @@ Json LevelStore::Collections() const {
   std::vector<Collection> collections = database_.Read([](Session& session) {
     const Rows rows = session.Query("SELECT id, title, title_en FROM collections ORDER BY position, id");
     const std::string levels =
-        fmt::format("SELECT {} FROM levels JOIN collection_levels ON collection_levels.level_id = levels.id "
-                    "WHERE collection_levels.collection_id = ? ORDER BY collection_levels.position",
-                    "levels.id, title, level_str, like_count, dislike_count, total_like, creator, creator_id, "
-                    "creat_time, upload_time, modify_time, weight, hard, record, record_fail, play_count, pass_count");
+        LevelSelect("JOIN collection_levels ON collection_levels.level_id = levels.id "
+                    "WHERE collection_levels.collection_id = ? ORDER BY collection_levels.position");
     std::vector<Collection> read;
     for (size_t c = 0; c < rows.size(); ++c) {
       read.push_back({rows.Text(c, 1), rows.OptionalText(c, 2).value_or(""), session.Query(levels, {rows.Int(c, 0)})});
