@@ -17,11 +17,6 @@ namespace {
 // small page cache; the operating system caches the file for all of them.
 constexpr size_t kConnections = 12;
 constexpr const char* kPageCache = "PRAGMA cache_size=-1024";
-// Pages are read through a map of the file (up to SQLite's ceiling of
-// almost 2 GiB) rather than copied by a system call each: with a large
-// store nearly every lookup misses the small page cache. The mapped pages
-// are the system's file cache, counted in the resident size as file pages.
-constexpr const char* kMemoryMap = "PRAGMA mmap_size=2147418112";
 constexpr int kBusyMilliseconds = 10'000;
 
 // Busy results that come back without the busy wait: a snapshot that went
@@ -46,7 +41,6 @@ class SqliteConnection : public EngineConnection {
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
     Exec(kPageCache);
-    Exec(kMemoryMap);
   }
   ~SqliteConnection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);

@@ -4,7 +4,7 @@
 #  2. measures get_random_levels and get_level_by_id (random ids) with wrk, and
 #     nginx serving a static answer of the same size in the same run, and
 #     reports requests per second, p99 latency and the ratio to nginx;
-#  3. reads the service's resident memory (its own and the mapped store);
+#  3. reads the service's resident memory;
 #  4. runs a mixed load of 200 connections for LOAD_SECONDS (default 60):
 #     reads on 100, writes (a first play of a level by a new player each) on
 #     100, and checks there were no errors and no lost writes (the stored
@@ -94,13 +94,6 @@ measure() {  # url [script] -> "requests/s p99"
   echo "$rps $p99"
 }
 
-# The service's own memory (RssAnon) apart from the pages of the store's
-# file that SQLite reads through its memory map (RssFile, the system's file
-# cache, shared and dropped under memory pressure).
-memory() {
-  awk '/^(VmRSS|RssAnon|RssFile):/ {printf "%s %s %s  ", $1, $2, $3}' "/proc/$service_pid/status"
-}
-
 # Other work on the machine moves the numbers; the ratio to nginx less so.
 echo "== machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== reads, wrk -t4 -c64 -d${seconds}s"
@@ -114,7 +107,7 @@ for endpoint in get_random_levels get_level_by_id; do
   printf '%-20s %12s %10s %12s %10s %8s\n' "$endpoint" "$rps" "$p99" "$nrps" "$np99" "$ratio"
 done
 
-echo "== memory: $(memory) with $levels levels"
+echo "== memory: $(grep VmRSS /proc/$service_pid/status) with $levels levels"
 
 echo "== mixed load: 200 connections for ${load_seconds}s"
 cat >"$folder/writes.lua" <<LUA
@@ -155,6 +148,6 @@ status=0
 if [ "$read_errors" != 0 ] || [ "$write_errors" != 0 ]; then echo "FAIL: errors under load"; status=1; fi
 # A write wrk counted may still have been in flight when it stopped; none may be lost.
 if [ "$stored" -lt "$writes" ]; then echo "FAIL: $((writes - stored)) writes lost"; status=1; fi
-echo "== memory after the load: $(memory)"
+echo "== memory after the load: $(grep VmRSS /proc/$service_pid/status)"
 echo "== machine: load average $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status
