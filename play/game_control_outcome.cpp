@@ -184,8 +184,11 @@ void GameControl::WinSingleLevel() {
   CountWin();
   if (UiManager* ui = UiManager::Instance) {
     ObjectHandle self = gameObject().handle();
+    // A level that never was on the server (one given on the command line)
+    // shows "--" for its id, as its name lines do.
+    const std::string shownId = levelId && !levelId->empty() ? *levelId : std::string("--");
     const std::string text = fmt::format("{0}\n{1}:{2}", GameTools::GetTranslation("通关成功"),
-                                         GameTools::GetTranslation("关卡ID"), levelId.value_or(""));
+                                         GameTools::GetTranslation("关卡ID"), shownId);
     ui->ShowTips(text, {}, [this, self] {
       UiManager* current = UiManager::Instance;
       if (!self.Get() || !current) return;

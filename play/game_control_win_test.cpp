@@ -134,6 +134,12 @@ TEST_F(GameControlWinTest, SingleLevelShowsItsIdThenVotesThenLeadsBack) {
     Seconds(1.5);
     GameDataManager::likeDic.clear();
   }
+  // A level without an id says so.
+  generator->findMapData = Level(WinGrid());
+  generator->findMapData->levelId.reset();
+  StartLevel(LevelType::Find);
+  PlayToTheEnd();
+  EXPECT_EQ(TopTipText(), "通关成功\n关卡ID:--");
 }
 
 TEST_F(GameControlWinTest, OwnLevelKeepsTheClearingRunAsItsRecord) {
