@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
 #include "platform/base/json_text.h"
 #include "platform/base/log.h"
-#include "platform/base/utf8.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
@@ -18,7 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_metrics.h"
 #include "play/game_control.h"
 #include "play/sim/map_generator.h"
 #include "server/server_request.h"
@@ -38,17 +36,13 @@ std::optional<std::vector<CommentItem>> ParseComments(const std::string& json) {
   }
 }
 
-// The height of `label`'s text at `width` without a font at hand: ideographs
-// one em wide, other characters 0.62 em and lines 1.2 em apart, the game's
-// font rounded up, so the end of a long thread can always be scrolled to.
-float EstimatedTextHeight(const Text& label, float width) {
-  const auto em = static_cast<float>(label.fontSize);
-  const std::vector<std::string> lines = WrapText(label.text(), width, [em](std::string_view line) {
-    float w = 0.0f;
-    for (size_t at = 0; at < line.size();) w += IsIdeograph(utf8::Decode(line, at)) ? em : 0.62f * em;
-    return w;
-  });
-  return static_cast<float>(lines.size()) * 1.2f * em * label.lineSpacing;
+// The thread as tall as its drawn lines: the blank line after the last
+// comment is left out, so the end of the thread is the end of the view.
+float ThreadHeight(const Text& label, float width) {
+  const TextBlock block = MeasureLabel(label, width);
+  size_t lines = block.lines.size();
+  while (lines > 0 && block.lines[lines - 1].empty()) --lines;
+  return block.lineHeight * static_cast<float>(lines);
 }
 
 }  // namespace
@@ -157,9 +151,7 @@ void CommentPanel::FitThread(Text& label) {
     const ScrollRect* scroll = commentsScroll.Get();
     const RectTransform* view = scroll ? scroll->gameObject().GetComponent<RectTransform>() : nullptr;
     const float viewHeight = view ? view->rect().height : 0.0f;
-    const float width = rect->rect().width;
-    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical,
-                                    std::max(viewHeight, EstimatedTextHeight(label, width)));
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, std::max(viewHeight, ThreadHeight(label, rect->rect().width)));
   }
   Transform& transform = label.gameObject().transform();
   const Vector3 position = transform.localPosition();

@@ -11,7 +11,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/particle_burst.h"
-#include "platform/render/rich_text.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/ui/camera_image.h"
@@ -223,7 +222,7 @@ void SceneRenderer::AddGraphic(Graphic& graphic, const UiContext& context, Rende
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
     if (text->text().empty() || color.a <= 0.0f) return;
     command.kind = DrawKind::Text;
-    command.name = text->supportRichText ? StripRichText(text->text()) : text->text();
+    command.name = text->drawnText();
     command.fontSize = static_cast<float>(text->fontSize) * unitPixels;
     command.alignment = text->alignment;
     command.lineSpacing = text->lineSpacing;

@@ -25,6 +25,9 @@ class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
+  // What is read on screen: the text with its markup taken out when
+  // supportRichText is on.
+  std::string drawnText() const;
 
   // Font resource name; empty is the default font.
   std::string font;

@@ -54,9 +54,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const SpriteTab
   const Uint32 pixel = 0xFFFFFFFFu;
   SDL_UpdateTexture(white_, nullptr, &pixel, 4);
   SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  TextMetrics::Install(&text_);
 }
 
 SdlRenderer::~SdlRenderer() {
+  TextMetrics::Uninstall(&text_);
   for (auto& [id, target] : targets_) SDL_DestroyTexture(target.texture);
   for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.texture);
   if (white_) SDL_DestroyTexture(white_);

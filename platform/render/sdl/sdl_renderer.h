@@ -2,6 +2,9 @@
 // camera picture into a target texture of its own, the screen last) with the
 // sprite textures and the text painter.
 //
+// While it exists its text painter is the installed TextMetrics, so the UI
+// measures labels with the font they are drawn in.
+//
 // It does not present: the program presents after Draw (and a screenshot
 // reads the screen first, ReadScreen).
 #pragma once

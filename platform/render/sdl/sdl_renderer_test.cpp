@@ -227,6 +227,41 @@ TEST_F(SdlRendererTest, ChineseAndEnglishTextsDrawGlyphsWrappedAndAligned) {
   }
 }
 
+TEST_F(SdlRendererTest, AMeasuredTextIsAsBigAsItsDrawnInk) {
+  struct Case {
+    const char* text;
+    float fontSize;
+    float width;
+    float lineSpacing;
+  };
+  const Case cases[] = {
+      {"生命可以在商店购买，Lives can be bought in the shop", 20, 150, 1.0f},
+      {"Ann:\nhard! 这一关太难了", 16, 200, 1.5f},
+      {"x", 13, 300, 1.0f},
+  };
+  ASSERT_EQ(&TextMetrics::Current(), &renderer->text()) << "the renderer measures the UI's labels";
+  for (const Case& c : cases) {
+    const TextBlock block = TextMetrics::Current().Measure(c.text, c.width, c.fontSize, c.lineSpacing);
+    DrawCommand text = Command(DrawKind::Text, {10, 10, c.width, 220}, c.text);
+    text.fontSize = c.fontSize;
+    text.lineSpacing = c.lineSpacing;
+    RenderFrame frame;
+    frame.passes.push_back(Screen({text}));
+    const Pixels pixels = DrawAndRead(frame);
+    const Rgb black{0, 0, 0};
+    // Every measured line has ink in its own row, and nothing is drawn below
+    // the block or right of its widest line.
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+      const Rect row(10, 10 + block.lineHeight * static_cast<float>(i), c.width, block.lineHeight);
+      EXPECT_GT(Marked(pixels, row, black), 0) << c.text << " line " << i;
+    }
+    EXPECT_EQ(Marked(pixels, Rect(0, 10 + block.height, 320, 240 - 10 - block.height), black), 0) << c.text;
+    EXPECT_EQ(Marked(pixels, Rect(11 + block.width, 0, 309 - block.width, 240), black), 0) << c.text;
+    EXPECT_GT(Marked(pixels, Rect(10 + block.width - c.fontSize, 10, c.fontSize, block.height), black), 0)
+        << c.text << ": the widest line reaches the measured width";
+  }
+}
+
 TEST_F(SdlRendererTest, TheFontHasAGlyphForEveryTextOfTheTranslationTable) {
   std::ifstream in(ContentPath(LocalizationTable::kTableFile));
   const nlohmann::json translations = nlohmann::json::parse(in);

@@ -8,7 +8,7 @@
 
 #include "platform/base/log.h"
 #include "platform/base/utf8.h"
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 namespace leapgrid {
 namespace {
@@ -42,7 +42,7 @@ TTF_Font* TextPainter::Font(int pixelSize) {
   return font;
 }
 
-float TextPainter::Measure(std::string_view line, int pixelSize) {
+float TextPainter::LineWidth(std::string_view line, int pixelSize) {
   TTF_Font* font = Font(pixelSize);
   if (!font || line.empty()) return 0.0f;
   int w = 0;
@@ -91,19 +91,40 @@ const std::vector<std::string>& TextPainter::Wrapped(const std::string& text, in
   auto it = layouts_.find(key);
   if (it == layouts_.end()) {
     Layout layout;
-    layout.lines = WrapText(text, width, [&](std::string_view line) { return Measure(line, pixelSize); });
+    layout.lines = WrapText(text, width, [&](std::string_view line) { return LineWidth(line, pixelSize); });
     it = layouts_.emplace(std::move(key), std::move(layout)).first;
   }
   it->second.lastUsed = frame_;
   return it->second.lines;
 }
 
+TextPainter::Laid TextPainter::Lay(const std::string& text, float fontSize, float width, float lineSpacing) {
+  Laid laid;
+  laid.pixelSize = static_cast<int>(std::lround(fontSize));
+  TTF_Font* font = Font(laid.pixelSize);
+  if (!font) return laid;
+  laid.lines = &Wrapped(text, laid.pixelSize, width);
+  laid.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing;
+  return laid;
+}
+
+TextBlock TextPainter::Measure(std::string_view text, float width, float fontSize, float lineSpacing) {
+  const Laid laid = Lay(std::string(text), fontSize, width, lineSpacing);
+  TextBlock block;
+  if (!laid.lines) return block;
+  block.lines = *laid.lines;
+  for (const std::string& line : block.lines) block.width = std::max(block.width, LineWidth(line, laid.pixelSize));
+  block.lineHeight = laid.lineHeight;
+  block.height = laid.lineHeight * static_cast<float>(block.lines.size());
+  return block;
+}
+
 void TextPainter::Draw(const DrawCommand& command) {
-  const int pixelSize = static_cast<int>(std::lround(command.fontSize));
-  TTF_Font* font = Font(pixelSize);
-  if (!font) return;
-  const std::vector<std::string>& lines = Wrapped(command.name, pixelSize, command.rect.width);
-  const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * command.lineSpacing;
+  const Laid laid = Lay(command.name, command.fontSize, command.rect.width, command.lineSpacing);
+  if (!laid.lines) return;
+  const std::vector<std::string>& lines = *laid.lines;
+  const int pixelSize = laid.pixelSize;
+  const float lineHeight = laid.lineHeight;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   const int anchor = static_cast<int>(command.alignment);
   const int row = anchor / 3;     // 0 upper, 1 middle, 2 lower

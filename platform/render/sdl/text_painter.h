@@ -1,6 +1,10 @@
 // Labels drawn with SDL2_ttf: one font file (the CJK font, which covers the
 // Chinese and English texts alike), opened once per pixel size.
 //
+// It is also the game's TextMetrics: measuring lays a text out exactly as
+// drawing does (same font, pixel size, wrapping and line height), so a label
+// sized by it fits what is drawn.
+//
 // Each line is rendered once into a white texture and kept (keyed by text
 // and size) while it is drawn; colour and alpha are applied when drawing.
 // Lines not drawn for kTextCacheFrames frames are let go, so changing texts
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/ui/text_metrics.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,12 +35,12 @@ class FontError : public std::runtime_error {
 
 inline constexpr int kTextCacheFrames = 120;
 
-class TextPainter {
+class TextPainter final : public TextMetrics {
  public:
   // Opens `fontFile` once to check it. Throws FontError naming the file when
   // it is missing or no font.
   TextPainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
-  ~TextPainter();
+  ~TextPainter() override;
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
 
@@ -47,8 +52,8 @@ class TextPainter {
   // True when the font has a glyph for every character of `text` (line
   // breaks aside).
   bool CoversText(std::string_view text);
-  // Width in pixels of one line at `pixelSize`.
-  float Measure(std::string_view line, int pixelSize);
+  // `fontSize` rounds to whole pixels as when drawn.
+  TextBlock Measure(std::string_view text, float width, float fontSize, float lineSpacing) override;
 
   size_t cachedLines() const { return lines_.size(); }
 
@@ -63,7 +68,16 @@ class TextPainter {
     std::vector<std::string> lines;
     int lastUsed = 0;
   };
+  // A text broken into lines as drawn: its lines, pixel size and line height.
+  struct Laid {
+    const std::vector<std::string>* lines = nullptr;
+    int pixelSize = 0;
+    float lineHeight = 0.0f;
+  };
   TTF_Font* Font(int pixelSize);
+  // Null lines when the font cannot be opened at that size.
+  Laid Lay(const std::string& text, float fontSize, float width, float lineSpacing);
+  float LineWidth(std::string_view line, int pixelSize);
   const std::vector<std::string>& Wrapped(const std::string& text, int pixelSize, float width);
   Line* Rendered(const std::string& text, int pixelSize);
 

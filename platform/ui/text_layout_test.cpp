@@ -1,9 +1,9 @@
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/utf8.h"
-#include "platform/render/rich_text.h"
+#include "platform/ui/rich_text.h"
 
 namespace leapgrid {
 namespace {
