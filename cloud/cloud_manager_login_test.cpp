@@ -10,6 +10,7 @@
 #include "app/shared/game_tools.h"
 #include "cloud/cloud_manager_test_fixture.h"
 #include "platform/base/log.h"
+#include "services/app/throttle_window.h"
 
 namespace leapgrid::testing {
 namespace {
@@ -146,6 +147,7 @@ TEST_F(CloudManagerTest, AttachingAnAddressTipsEachRefusalAndSignsInFromAnotherD
 }
 
 TEST_F(CloudManagerTest, ThrottledWrongPasswordsEndAsATipAndKeepTheAccount) {
+  services::testing::WaitForRoomInThrottleWindow(std::chrono::seconds(90));
   StartGame();
   ASSERT_TRUE(WaitForLogin());
   cloud->AddPassword(kEmail, kPassword, {}, {});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/app/backend_server_fixture.h"
+#include "services/app/throttle_window.h"
 
 namespace leapgrid::services::testing {
 namespace {
@@ -109,6 +110,7 @@ TEST_F(BackendServerTest, AnAttachedAddressAndPasswordSignInToThatAccountFromAno
 }
 
 TEST_F(BackendServerTest, ARecoveryMailCarriesAOneTimeLinkThatSetsANewPassword) {
+  WaitForRoomInThrottleWindow();
   const Player player = LogIn("phone");
   AttachPassword(player, "player@example.com", "secret-1");
   const Json ask = {{"email", "Player@Example.com"}, {"titleId", "Leapgrid"}};
@@ -159,6 +161,7 @@ TEST_F(BackendServerTest, ARecoveryMailCarriesAOneTimeLinkThatSetsANewPassword) 
 }
 
 TEST_F(BackendServerTest, SignInAttemptsAreThrottledPerAddressEvenWithTheRightPassword) {
+  WaitForRoomInThrottleWindow();
   const Player player = LogIn("phone");
   AttachPassword(player, "player@example.com", "secret-1");
   for (int i = 0; i < 9; ++i) {

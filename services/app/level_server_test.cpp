@@ -6,6 +6,7 @@
 
 #include "level/compress_string.h"
 #include "services/app/level_server_fixture.h"
+#include "services/app/throttle_window.h"
 
 namespace leapgrid::services::testing {
 namespace {
@@ -178,6 +179,7 @@ TEST_F(LevelServerTest, AReplayFailureAndItsCorrectionCountOncePerPlayer) {
 }
 
 TEST_F(LevelServerTest, CommentsAreListedAndThrottledPerPlayer) {
+  WaitForRoomInThrottleWindow();
   ASSERT_EQ(UploadGolden("hazards", "ann"), 1);
   EXPECT_EQ(client->Get("get_comment_new?id=1").json(), nlohmann::json::array());
   nlohmann::json comment{{"Id", 0}, {"LevelId", 1}, {"PlayerId", "bob"}, {"Player", "Bob"},

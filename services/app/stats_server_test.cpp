@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/app/level_server_fixture.h"
+#include "services/app/throttle_window.h"
 
 namespace leapgrid::services::testing {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(StatsServerTest, ARedeemCodeIsGrantedOncePerInstallationWithinItsBounds) 
 }
 
 TEST_F(StatsServerTest, GuessingCodesIsThrottled) {
+  WaitForRoomInThrottleWindow();
   int refused = 0;
   for (int i = 0; i < 40; ++i) refused += Get("/Promocode/Check/Leapgrid-1/GUESS" + std::to_string(i), "guesser").status == 429;
   EXPECT_EQ(refused, 10);
