@@ -30,6 +30,7 @@ using ui_build::TextButton;
 constexpr Vector2 kNormalItem{180.0f, 180.0f};
 constexpr Vector2 kRowItem{900.0f, 130.0f};
 constexpr float kIcon = 140.0f;
+constexpr Color kIndexBadge{0.02f, 0.03f, 0.08f, 0.78f};
 
 Image& Mark(GameObject& parent, std::string name, std::string sprite, Vector2 size, Vector2 position) {
   Image& image = ui_build::Picture(Child(parent, std::move(name), size, position), std::move(sprite));
@@ -47,7 +48,10 @@ void ItemFace(GameObject& root, Vector2 size) {
 void BuildNormalItem(GameObject& root) {
   ItemFace(root, kNormalItem);
   Mark(root, "Picture", "", {150.0f, 150.0f}, {});
-  Label(root, "LevelIndex", {90.0f, 50.0f}, {-40.0f, -62.0f}, ui_build::kSmallFont).SetRaycastTarget(false);
+  // The number sits on a dark badge in the picture's top corner (mostly sky), where it hides
+  // no start or floor and reads over any tiles.
+  Mark(root, "LevelIndexBadge", "", {56.0f, 40.0f}, {-47.0f, 55.0f}).SetColor(kIndexBadge);
+  Label(root, "LevelIndex", {56.0f, 40.0f}, {-47.0f, 55.0f}, ui_build::kSmallFont);
   Mark(root, "Lock", "Lock", {70.0f, 70.0f}, {});
   Mark(root, "Ok", "Tick", {50.0f, 50.0f}, {60.0f, 60.0f});
 }
