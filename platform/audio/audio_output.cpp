@@ -3,29 +3,20 @@
 #include <utility>
 
 #include "platform/audio/headless_audio_backend.h"
+#include "platform/base/backend_slot.h"
 
 namespace leapgrid {
 namespace {
 
-std::unique_ptr<AudioBackend>& Slot() {
-  static std::unique_ptr<AudioBackend> backend = std::make_unique<HeadlessAudioBackend>();
-  return backend;
-}
+using Slot = BackendSlot<AudioBackend, HeadlessAudioBackend>;
 
 }  // namespace
 
-AudioBackend& AudioOutput::Backend() { return *Slot(); }
+AudioBackend& AudioOutput::Backend() { return Slot::Get(); }
 
-void AudioOutput::SetBackend(std::unique_ptr<AudioBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>();
-}
+void AudioOutput::SetBackend(std::unique_ptr<AudioBackend> backend) { Slot::Set(std::move(backend)); }
 
-HeadlessAudioBackend& AudioOutput::UseHeadless() {
-  auto headless = std::make_unique<HeadlessAudioBackend>();
-  HeadlessAudioBackend& ref = *headless;
-  Slot() = std::move(headless);
-  return ref;
-}
+HeadlessAudioBackend& AudioOutput::UseHeadless() { return Slot::Reset(); }
 
 VoiceId AudioOutput::NextVoiceId() {
   static VoiceId next = 0;

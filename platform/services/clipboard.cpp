@@ -2,20 +2,17 @@
 
 #include <utility>
 
+#include "platform/base/backend_slot.h"
+
 namespace leapgrid {
 namespace {
 
-std::unique_ptr<ClipboardBackend>& Slot() {
-  static std::unique_ptr<ClipboardBackend> backend = std::make_unique<MemoryClipboard>();
-  return backend;
-}
+using Slot = BackendSlot<ClipboardBackend, MemoryClipboard>;
 
 }  // namespace
 
-ClipboardBackend& Clipboard::Backend() { return *Slot(); }
+ClipboardBackend& Clipboard::Backend() { return Slot::Get(); }
 
-void Clipboard::SetBackend(std::unique_ptr<ClipboardBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_unique<MemoryClipboard>();
-}
+void Clipboard::SetBackend(std::unique_ptr<ClipboardBackend> backend) { Slot::Set(std::move(backend)); }
 
 }  // namespace leapgrid

@@ -1,29 +1,20 @@
 #include <utility>
 
+#include "platform/base/backend_slot.h"
 #include "platform/video/headless_video_backend.h"
 #include "platform/video/video_backend.h"
 
 namespace leapgrid {
 namespace {
 
-std::unique_ptr<VideoBackend>& Slot() {
-  static std::unique_ptr<VideoBackend> backend = std::make_unique<HeadlessVideoBackend>();
-  return backend;
-}
+using Slot = BackendSlot<VideoBackend, HeadlessVideoBackend>;
 
 }  // namespace
 
-VideoBackend& VideoOutput::Backend() { return *Slot(); }
+VideoBackend& VideoOutput::Backend() { return Slot::Get(); }
 
-void VideoOutput::SetBackend(std::unique_ptr<VideoBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_unique<HeadlessVideoBackend>();
-}
+void VideoOutput::SetBackend(std::unique_ptr<VideoBackend> backend) { Slot::Set(std::move(backend)); }
 
-HeadlessVideoBackend& VideoOutput::UseHeadless() {
-  auto headless = std::make_unique<HeadlessVideoBackend>();
-  HeadlessVideoBackend& ref = *headless;
-  Slot() = std::move(headless);
-  return ref;
-}
+HeadlessVideoBackend& VideoOutput::UseHeadless() { return Slot::Reset(); }
 
 }  // namespace leapgrid
