@@ -203,9 +203,12 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         clips.push_back(FindAudioClip(engine.resources(), clip));
       }
       if (sdlAudio) sdlAudio->PreloadInBackground(clips);
+      // The pictures likewise: a worker rasterises them, each step uploads one.
+      renderer->textures().PreloadInBackground();
       const size_t count = sprites->sprites().size();
       for (size_t i = 0; i < count; ++i) {
         steps.push_back([&renderer] {
+          if (!renderer->textures().NextPreloadReady()) return false;
           renderer->textures().PreloadNext();
           return true;
         });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/render/sdl/sdl_test_window.h"
@@ -88,6 +90,41 @@ TEST_F(SdlRendererTest, SpritesRectanglesAndTintsLandOnTheirPixels) {
   // A square turned by 45 degrees leaves its corners empty and covers its middle.
   EXPECT_TRUE(pixels.At(130, 130).Near({0, 255, 0}));
   EXPECT_TRUE(pixels.At(102, 102).Near({0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, PicturesRasterisedOnTheWorkerAreTheOnesRasterisedInline) {
+  std::ofstream(folder.path() / "broken.svg") << "this is no picture";
+  std::ofstream(folder.path() / "tail.json") << R"({"version": 1, "sprites": {
+      "A": {"file": "red.svg"}, "B": {"file": "frame.svg"}, "C": {"file": "broken.svg"}}})";
+  auto withBroken = std::make_shared<SpriteTable>(SpriteTable::Load(folder.path() / "tail.json"));
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "on the worker" : "inline");
+    SpriteTextures textures(window.renderer(), withBroken);
+    if (background) textures.PreloadInBackground();
+    std::vector<SDL_Texture*> made;
+    for (const char* name : {"A", "B"}) {
+      while (!textures.NextPreloadReady()) std::this_thread::yield();
+      EXPECT_TRUE(textures.PreloadNext());
+      const SpriteTextures::Texture* natural = textures.Get(name, 64, 64);
+      ASSERT_NE(natural, nullptr) << name;
+      EXPECT_EQ(natural->width, 64);
+      EXPECT_TRUE(natural->opaque);
+      made.push_back(natural->texture);
+    }
+    try {
+      textures.PreloadNext();
+      ADD_FAILURE() << "a broken picture was taken";
+    } catch (const SpriteLoadError& error) {
+      EXPECT_NE(std::string(error.what()).find("broken.svg"), std::string::npos) << error.what();
+    }
+    EXPECT_FLOAT_EQ(textures.preloadProgress(), 1.0f);
+    // Drawn at the natural size, the preloaded textures serve as they are.
+    EXPECT_EQ(textures.Get("A", 64, 64)->texture, made[0]);
+    EXPECT_EQ(textures.Get("B", 32, 32)->texture, made[1]);
+  }
+  // Let go while the worker is still at it: it stops and nothing leaks.
+  SpriteTextures dropped(window.renderer(), table);
+  dropped.PreloadInBackground();
 }
 
 TEST_F(SdlRendererTest, ASpriteWithAPixelLimitIsScaledUpPastIt) {

@@ -18,7 +18,33 @@ constexpr float kGrowth = 1.5f;
 
 std::string Describe(const SpriteInfo& info) { return "sprite \"" + info.name + "\" (" + info.file.string() + ")"; }
 
+// The largest scale of the picture its texture may have.
+float Limit(const SpriteInfo& info, float naturalWidth, float naturalHeight) {
+  const int longest = std::min(kMaxTexturePixels, info.maxPixels.value_or(kMaxTexturePixels));
+  return static_cast<float>(longest) / std::max(naturalWidth, naturalHeight);
+}
+
+// Every pixel fully covered.
+bool Opaque(SDL_Surface& surface) {
+  if (surface.format->BytesPerPixel != 4 || surface.format->Amask == 0 || SDL_LockSurface(&surface) != 0) return false;
+  const Uint32 mask = surface.format->Amask;
+  bool opaque = true;
+  for (int y = 0; opaque && y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(&surface);
+  return opaque;
+}
+
 }  // namespace
+
+void SpriteTextures::SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::shared_ptr<const SpriteTable> sprites)
     : renderer_(renderer) {
@@ -26,12 +52,14 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::shared_ptr<const Spr
 }
 
 SpriteTextures::~SpriteTextures() {
+  StopBackground();
   for (auto& [name, entry] : entries_) {
     if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
   }
 }
 
 void SpriteTextures::SetSprites(std::shared_ptr<const SpriteTable> sprites) {
+  StopBackground();
   for (auto& [name, entry] : entries_) {
     if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
   }
@@ -42,14 +70,60 @@ void SpriteTextures::SetSprites(std::shared_ptr<const SpriteTable> sprites) {
   preloaded_ = 0;
 }
 
+void SpriteTextures::StopBackground() {
+  if (worker_.joinable()) {
+    {
+      std::lock_guard lock(workerMutex_);
+      stopWorker_ = true;
+    }
+    worker_.join();
+  }
+  decoded_.clear();
+  decodedCount_ = 0;
+  stopWorker_ = false;
+}
+
+void SpriteTextures::PreloadInBackground() {
+  StopBackground();
+  decoded_.resize(preloadQueue_.size());
+  decodedCount_ = preloaded_;  // what is loaded already is not made again
+  worker_ = std::thread([this, queue = preloadQueue_, from = preloaded_] {
+    for (size_t i = from; i < queue.size(); ++i) {
+      {
+        std::lock_guard lock(workerMutex_);
+        if (stopWorker_) return;
+      }
+      Decoded decoded = Decode(*queue[i]);
+      std::lock_guard lock(workerMutex_);
+      decoded_[i] = std::move(decoded);
+      decodedCount_ = i + 1;
+      workerDone_.notify_all();
+    }
+  });
+}
+
+bool SpriteTextures::NextPreloadReady() {
+  if (!worker_.joinable() || preloaded_ >= preloadQueue_.size()) return true;
+  std::lock_guard lock(workerMutex_);
+  return decodedCount_ > preloaded_;
+}
+
 bool SpriteTextures::PreloadNext() {
   if (preloaded_ >= preloadQueue_.size()) return false;
-  const SpriteInfo& info = *preloadQueue_[preloaded_++];
-  Entry* entry = Load(info);
-  if (!entry->texture.texture) {
-    Rasterise(info, *entry, static_cast<int>(std::ceil(entry->texture.naturalWidth)),
-              static_cast<int>(std::ceil(entry->texture.naturalHeight)));
+  const size_t index = preloaded_++;
+  const SpriteInfo& info = *preloadQueue_[index];
+  if (!entries_.contains(info.name)) {
+    if (worker_.joinable()) {
+      std::unique_lock lock(workerMutex_);
+      workerDone_.wait(lock, [&] { return decodedCount_ > index; });
+      Decoded decoded = std::move(decoded_[index]);
+      lock.unlock();
+      Adopt(info, std::move(decoded));
+    } else {
+      Load(info);
+    }
   }
+  if (preloaded_ >= preloadQueue_.size()) StopBackground();
   return preloaded_ < preloadQueue_.size();
 }
 
@@ -63,56 +137,75 @@ float SpriteTextures::preloadProgress() const {
   return static_cast<float>(preloaded_) / static_cast<float>(preloadQueue_.size());
 }
 
+SpriteTextures::Decoded SpriteTextures::Decode(const SpriteInfo& info) {
+  Decoded decoded;
+  std::ifstream in(info.file, std::ios::binary);
+  if (!in) {
+    decoded.error = "the file cannot be read";
+    return decoded;
+  }
+  decoded.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // What is no SVG at all is refused here: SDL2_image's parser loses memory
+  // on text it cannot read.
+  if (std::string_view(reinterpret_cast<const char*>(decoded.svg.data()), decoded.svg.size()).find("<svg") ==
+      std::string_view::npos) {
+    decoded.error = "not a readable SVG picture";
+    return decoded;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(decoded.svg.data(), static_cast<int>(decoded.svg.size()));
+  decoded.picture.reset(rw ? IMG_LoadSVG_RW(rw) : nullptr);
+  if (rw) SDL_RWclose(rw);
+  if (!decoded.picture || decoded.picture->w <= 0 || decoded.picture->h <= 0) {
+    decoded.picture.reset();
+    decoded.error = "not a readable SVG picture";
+    return decoded;
+  }
+  decoded.naturalWidth = static_cast<float>(decoded.picture->w);
+  decoded.naturalHeight = static_cast<float>(decoded.picture->h);
+  const float limit = Limit(info, decoded.naturalWidth, decoded.naturalHeight);
+  if (limit < 1.0f) {
+    rw = SDL_RWFromConstMem(decoded.svg.data(), static_cast<int>(decoded.svg.size()));
+    decoded.picture.reset(rw ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::ceil(decoded.naturalWidth * limit)),
+                                                   static_cast<int>(std::ceil(decoded.naturalHeight * limit)))
+                             : nullptr);
+    if (rw) SDL_RWclose(rw);
+  }
+  decoded.opaque = decoded.picture && Opaque(*decoded.picture);
+  return decoded;
+}
+
 SpriteTextures::Entry* SpriteTextures::Load(const SpriteInfo& info) {
   auto it = entries_.find(info.name);
   if (it != entries_.end()) return &it->second;
+  return &Adopt(info, Decode(info));
+}
+
+SpriteTextures::Entry& SpriteTextures::Adopt(const SpriteInfo& info, Decoded decoded) {
+  if (!decoded.error.empty()) throw SpriteLoadError(Describe(info) + ": " + decoded.error);
   Entry entry;
-  std::ifstream in(info.file, std::ios::binary);
-  if (!in) throw SpriteLoadError(Describe(info) + ": the file cannot be read");
-  entry.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  // What is no SVG at all is refused here: SDL2_image's parser loses memory
-  // on text it cannot read.
-  if (std::string_view(reinterpret_cast<const char*>(entry.svg.data()), entry.svg.size()).find("<svg") ==
-      std::string_view::npos) {
-    throw SpriteLoadError(Describe(info) + ": not a readable SVG picture");
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(entry.svg.data(), static_cast<int>(entry.svg.size()));
-  SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!natural || natural->w <= 0 || natural->h <= 0) {
-    if (natural) SDL_FreeSurface(natural);
-    throw SpriteLoadError(Describe(info) + ": not a readable SVG picture");
-  }
-  entry.texture.naturalWidth = static_cast<float>(natural->w);
-  entry.texture.naturalHeight = static_cast<float>(natural->h);
-  SDL_FreeSurface(natural);
-  return &entries_.emplace(info.name, std::move(entry)).first->second;
+  entry.svg = std::move(decoded.svg);
+  entry.texture.naturalWidth = decoded.naturalWidth;
+  entry.texture.naturalHeight = decoded.naturalHeight;
+  Entry& adopted = entries_.emplace(info.name, std::move(entry)).first->second;
+  // The natural-size picture is kept as the first texture: most sprites are
+  // drawn no bigger, and the others grow from it when first drawn.
+  Install(info, adopted, std::move(decoded.picture), decoded.opaque);
+  return adopted;
 }
 
 void SpriteTextures::Rasterise(const SpriteInfo& info, Entry& entry, int width, int height) {
   width = std::clamp(width, 1, kMaxTexturePixels);
   height = std::clamp(height, 1, kMaxTexturePixels);
   SDL_RWops* rw = SDL_RWFromConstMem(entry.svg.data(), static_cast<int>(entry.svg.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  Surface surface(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
   if (rw) SDL_RWclose(rw);
-  bool opaque = false;
-  if (surface && SDL_LockSurface(surface) == 0) {
-    opaque = surface->format->BytesPerPixel == 4 && surface->format->Amask != 0;
-    const Uint32 mask = surface->format->Amask;
-    for (int y = 0; opaque && y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
-        if ((row[x] & mask) != mask) {
-          opaque = false;
-          break;
-        }
-      }
-    }
-    SDL_UnlockSurface(surface);
-  }
-  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  const bool opaque = surface && Opaque(*surface);
+  Install(info, entry, std::move(surface), opaque);
+}
+
+void SpriteTextures::Install(const SpriteInfo& info, Entry& entry, Surface surface, bool opaque) {
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
   if (!texture) {
-    if (surface) SDL_FreeSurface(surface);
     entry.failed = true;
     log::Error(Describe(info) + ": cannot be rasterised: " + SDL_GetError());
     return;
@@ -123,7 +216,6 @@ void SpriteTextures::Rasterise(const SpriteInfo& info, Entry& entry, int width, 
   entry.texture.width = surface->w;
   entry.texture.height = surface->h;
   entry.texture.opaque = opaque;
-  SDL_FreeSurface(surface);
 }
 
 const SpriteTextures::Texture* SpriteTextures::Get(const std::string& name, float width, float height) {
@@ -149,8 +241,7 @@ const SpriteTextures::Texture* SpriteTextures::Get(const std::string& name, floa
   Texture& texture = entry->texture;
   const float natW = texture.naturalWidth;
   const float natH = texture.naturalHeight;
-  const int longest = std::min(kMaxTexturePixels, info->maxPixels.value_or(kMaxTexturePixels));
-  const float limit = static_cast<float>(longest) / std::max(natW, natH);
+  const float limit = Limit(*info, natW, natH);
   const float need = std::min(limit, std::max(width / natW, height / natH));
   const float have = texture.texture ? static_cast<float>(texture.width) / natW : 0.0f;
   if (!texture.texture || have < need * 0.999f) {

@@ -12,18 +12,25 @@
 //
 // Preload rasterises every sprite once at its natural size and reports the
 // first file that is missing or does not parse as a SpriteLoadError naming
-// it. At draw time a failure is logged once per sprite and draws nothing.
+// it. Rasterising a big picture takes tens of milliseconds, so the logo
+// scene has a worker thread do it (PreloadInBackground) and only uploads the
+// results on the main thread, which owns the renderer. At draw time a failure
+// is logged once per sprite and draws nothing.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/sprite_table.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace leapgrid {
@@ -54,6 +61,11 @@ class SpriteTextures {
   void SetSprites(std::shared_ptr<const SpriteTable> sprites);
   const SpriteTable& sprites() const { return *sprites_; }
 
+  // Starts rasterising, on a worker thread, every sprite at its natural size
+  // in the order PreloadNext takes them.
+  void PreloadInBackground();
+  // True when PreloadNext would not wait for the worker.
+  bool NextPreloadReady();
   // Loads one sprite (by its index in the table) at its natural size; false
   // once every sprite is loaded. Throws SpriteLoadError. The logo scene calls
   // this a few sprites a frame.
@@ -69,19 +81,45 @@ class SpriteTextures {
   size_t textureBytes() const;
 
  private:
+  struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+  };
+  using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+  // A picture read and rasterised at its natural size (or its cap, when
+  // that is smaller), on any thread.
+  struct Decoded {
+    std::vector<unsigned char> svg;
+    float naturalWidth = 0.0f;
+    float naturalHeight = 0.0f;
+    Surface picture;
+    bool opaque = false;
+    std::string error;  // empty when the picture is fine
+  };
   struct Entry {
     std::vector<unsigned char> svg;  // the file's bytes, read once
     Texture texture;
     bool failed = false;
   };
+  static Decoded Decode(const SpriteInfo& info);
   Entry* Load(const SpriteInfo& info);  // throws SpriteLoadError
+  Entry& Adopt(const SpriteInfo& info, Decoded decoded);  // throws SpriteLoadError
   void Rasterise(const SpriteInfo& info, Entry& entry, int width, int height);
+  void Install(const SpriteInfo& info, Entry& entry, Surface surface, bool opaque);
+  void StopBackground();
 
   SDL_Renderer* renderer_;
   std::shared_ptr<const SpriteTable> sprites_;
   std::map<std::string, Entry, std::less<>> entries_;
   std::vector<const SpriteInfo*> preloadQueue_;
   size_t preloaded_ = 0;
+
+  // The worker fills decoded_ in queue order; the main thread takes from it.
+  std::thread worker_;
+  std::mutex workerMutex_;
+  std::condition_variable workerDone_;
+  std::vector<Decoded> decoded_;
+  size_t decodedCount_ = 0;
+  bool stopWorker_ = false;
 };
 
 }  // namespace leapgrid
