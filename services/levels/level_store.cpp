@@ -24,17 +24,20 @@ int32_t Narrow(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// One row's columns, read left to right in the order the SELECT names them.
+// Reads a row's cells, left to right in the order the SELECT names them,
+// into the fields given: numbers into int64_t, or narrowed into the records'
+// int32_t; texts, optional texts (null stays null) and times in ticks. Each
+// cell is read once, so its text is moved out.
 class RowReader {
  public:
   RowReader(Rows& rows, size_t row) : rows_(rows), row_(row) {}
-  int64_t Long() { return rows_.Int(row_, next_++); }
-  // The records keep 32-bit numbers.
-  int32_t Int() { return Narrow(Long()); }
-  std::string Text() { return OptionalText().value_or(std::string()); }
-  // Each cell is read once: its text is moved out.
-  std::optional<std::string> OptionalText() { return rows_.TakeOptionalText(row_, next_++); }
-  DateTime Time() { return DateTime(std::clamp<int64_t>(Long(), 0, DateTime::MaxTicks), DateTimeKind::Utc); }
+  void Read(int64_t& field) { field = rows_.Int(row_, next_++); }
+  void Read(int32_t& field) { field = Narrow(rows_.Int(row_, next_++)); }
+  void Read(std::optional<std::string>& field) { field = rows_.TakeOptionalText(row_, next_++); }
+  void Read(std::string& field) { field = rows_.TakeOptionalText(row_, next_++).value_or(std::string()); }
+  void Read(DateTime& field) {
+    field = DateTime(std::clamp<int64_t>(rows_.Int(row_, next_++), 0, DateTime::MaxTicks), DateTimeKind::Utc);
+  }
 
  private:
   Rows& rows_;
@@ -42,26 +45,19 @@ class RowReader {
   size_t next_ = 0;
 };
 
+template <class... Fields>
+void ReadRow(Rows& rows, size_t r, Fields&... fields) {
+  RowReader reader(rows, r);
+  (reader.Read(fields), ...);
+}
+
 Json LevelJson(Rows& rows, size_t r) {
-  RowReader column(rows, r);
   NetLevelData level;
-  level.Id = column.Int();
-  level.Title = column.Text();
-  level.LevelStr = column.Text();
-  level.LikeCount = column.Int();
-  level.DislikeCount = column.Int();
-  level.TotalLike = column.Int();
-  level.Creator = column.OptionalText();
-  level.CreatorId = column.OptionalText();
-  level.CreatTime = column.Time();
-  level.UploadTime = column.Time();
-  level.ModifyTime = column.Time();
-  level.Weight = column.Int();
-  level.Hard = column.Int();
-  level.Record = column.Text();
-  level.RecordFail = column.Int();
-  const int64_t plays = column.Long();
-  const int64_t passes = column.Long();
+  int64_t plays = 0;
+  int64_t passes = 0;
+  ReadRow(rows, r, level.Id, level.Title, level.LevelStr, level.LikeCount, level.DislikeCount, level.TotalLike,
+          level.Creator, level.CreatorId, level.CreatTime, level.UploadTime, level.ModifyTime, level.Weight, level.Hard,
+          level.Record, level.RecordFail, plays, passes);
   Json json = level;
   json["PlayCount"] = Narrow(plays);
   json["PassCount"] = Narrow(passes);
@@ -70,44 +66,28 @@ Json LevelJson(Rows& rows, size_t r) {
 }
 
 Json CreatorJson(Rows& rows, size_t r) {
-  RowReader column(rows, r);
   CreatorScore score;
-  score.Id = column.Int();
-  score.CreatorId = column.OptionalText();
-  score.Creator = column.OptionalText();
-  const int64_t levels = column.Long();
+  int64_t levels = 0;
+  int64_t totalLike = 0;
+  ReadRow(rows, r, score.Id, score.CreatorId, score.Creator, levels, score.LikeCount, score.DislikeCount, totalLike,
+          score.ModifyTime);
   score.LevelCount = Narrow(levels);
-  score.LikeCount = column.Int();
-  score.DislikeCount = column.Int();
-  const int64_t totalLike = column.Long();
   score.TotalLike = Narrow(totalLike);
   // A creator scores ten for each level on the server plus the net likes.
   score.Score = Narrow(10 * levels + totalLike);
-  score.ModifyTime = column.Time();
   return score;
 }
 
 Json PlayerJson(Rows& rows, size_t r) {
-  RowReader column(rows, r);
   PlayerScore score;
-  score.Id = column.Int();
-  score.PlayerId = column.OptionalText();
-  score.Player = column.OptionalText();
-  score.PassedLevelCount = column.Int();
-  score.PlayAdsCount = column.Int();
-  score.ModifyTime = column.Time();
+  ReadRow(rows, r, score.Id, score.PlayerId, score.Player, score.PassedLevelCount, score.PlayAdsCount,
+          score.ModifyTime);
   return score;
 }
 
 Json CommentJson(Rows& rows, size_t r) {
-  RowReader column(rows, r);
   CommentItem comment;
-  comment.Id = column.Int();
-  comment.LevelId = column.Int();
-  comment.PlayerId = column.OptionalText();
-  comment.Player = column.OptionalText();
-  comment.Content = column.OptionalText();
-  comment.Time = column.Time();
+  ReadRow(rows, r, comment.Id, comment.LevelId, comment.PlayerId, comment.Player, comment.Content, comment.Time);
   return comment;
 }
 
