@@ -5,8 +5,8 @@
 // The renderer that draws labels installs its own measurer (the same font
 // file, pixel sizes and wrapping it draws with), so a measured label and a
 // drawn one cannot disagree. Without a renderer (tests, tools, services) an
-// estimate stands in; it errs on the tall side so a label sized by it is
-// never cut.
+// estimate stands in: no font is at hand there, so its sizes are close, not
+// exact.
 #pragma once
 
 #include <string>
@@ -46,7 +46,7 @@ class TextMetrics {
 };
 
 // Without a font: ideographs one em wide, other characters 0.62 em, lines
-// 1.2 em apart (the game's font rounded up).
+// 1.2 em apart (about the game's font, a little wide and tall).
 class EstimatedTextMetrics final : public TextMetrics {
  public:
   TextBlock Measure(std::string_view text, float width, float fontSize, float lineSpacing) override;
