@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/action_router.h"
@@ -23,9 +24,11 @@
 #include "platform/render/sdl/sdl_test_window.h"
 #include "platform/render/sprite_manifest.h"
 #include "platform/services/content_root.h"
+#include "platform/services/localization_table.h"
 #include "platform/ui/camera_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_metrics.h"
 #include "play/game_flow_fixture.h"
 #include "play/sim/map_generator.h"
 #include "play/sim/player.h"
@@ -264,6 +267,29 @@ TEST_F(GameScreenTest, AJumpFromEveryDeviceArrivesInTheSameFixedStep) {
   }
   for (size_t i = 1; i < firstJumps.size(); ++i) {
     EXPECT_EQ(firstJumps[i], firstJumps[0]) << devices[i].name << " against " << devices[0].name;
+  }
+}
+
+// Every label of every panel, in both languages, fits its rectangle in the
+// font it is drawn in: no text is cut or runs out of its box.
+TEST_F(GameScreenTest, EveryLabelFitsItsRectangleInBothLanguages) {
+  Open(540, 960);
+  // Every panel shown, so every label is laid out.
+  for (Text* text : main.root->scene().FindObjectsOfType<Text>(true)) {
+    for (Transform* t = &text->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
+  }
+  for (std::string_view language : {LocalizationTable::kChinese, LocalizationTable::kEnglish}) {
+    LocalizationTable::Main().SetCurrentLanguage(language);
+    Draw(2);
+    for (Text* text : main.root->scene().FindObjectsOfType<Text>()) {
+      if (text->text().empty()) continue;
+      const Rect box = text->rectTransform()->rect();
+      const TextBlock block = MeasureLabel(*text, box.width);
+      std::string path = text->gameObject().name();
+      for (Transform* t = text->transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+      EXPECT_LE(block.height, box.height + 0.5f) << language << " " << path << ": \"" << text->text() << "\"";
+      EXPECT_LE(block.width, box.width + 0.5f) << language << " " << path << ": \"" << text->text() << "\"";
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/shared/game_tools.h"
 #include "data/game_data_manager.h"
@@ -147,15 +148,29 @@ void CommentPanel::SetComments(const std::optional<std::vector<CommentItem>>& co
 }
 
 void CommentPanel::FitThread(Text& label) {
-  if (RectTransform* rect = label.gameObject().GetComponent<RectTransform>()) {
-    const ScrollRect* scroll = commentsScroll.Get();
-    const RectTransform* view = scroll ? scroll->gameObject().GetComponent<RectTransform>() : nullptr;
-    const float viewHeight = view ? view->rect().height : 0.0f;
-    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, std::max(viewHeight, ThreadHeight(label, rect->rect().width)));
-  }
+  SizeThread(label);
   Transform& transform = label.gameObject().transform();
   const Vector3 position = transform.localPosition();
   transform.SetLocalPosition(Vector3(position.x, 0.0f, 0.0f));
+}
+
+void CommentPanel::SizeThread(Text& label) {
+  RectTransform* rect = label.gameObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  const ScrollRect* scroll = commentsScroll.Get();
+  const RectTransform* view = scroll ? scroll->gameObject().GetComponent<RectTransform>() : nullptr;
+  const float viewHeight = view ? view->rect().height : 0.0f;
+  rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, std::max(viewHeight, ThreadHeight(label, rect->rect().width)));
+  threadPixelScale_ = LabelPixelScale(label);
+}
+
+void CommentPanel::LateUpdate() {
+  Text* label = commentsText.Get();
+  if (!label || label->text().empty()) return;
+  if (std::abs(LabelPixelScale(*label) - threadPixelScale_) <= 1e-4f * threadPixelScale_) return;
+  SizeThread(*label);
+  // A shorter thread may leave the view scrolled past its new end.
+  if (ScrollRect* scroll = commentsScroll.Get()) scroll->SetOffset(scroll->Offset());
 }
 
 void CommentPanel::SetCountText(size_t count) {

@@ -62,11 +62,19 @@ class CommentPanel : public Component, public CommentPanelPort {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A window that changed size draws the thread at another pixel size, so
+  // its lines break elsewhere: the label is sized again.
+  void LateUpdate() override;
 
  private:
   void SetCountText(size_t count);
   // The thread label as tall as its text (at least the view), back at the top.
   void FitThread(Text& label);
+  // The thread label as tall as its text at its pixel size now.
+  void SizeThread(Text& label);
+
+  // The label's pixel scale when it was last sized.
+  float threadPixelScale_ = 0.0f;
 };
 
 }  // namespace leapgrid

@@ -7,10 +7,12 @@
 #include "browse/online_flow_fixture.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/surface_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_metrics.h"
 
 namespace leapgrid::testing {
 namespace {
@@ -155,65 +157,90 @@ TEST_F(CommentPanelTest, ALongThreadScrollsAndEveryNewDrawingStartsAtTheTop) {
   EXPECT_EQ(scroll.Offset(), 0.0f) << "a thread drawn again starts at its top";
 }
 
-// The label is sized with the font it is drawn in: drawn at its size on
-// screen, the last comment's ink sits in the label's last line, so scrolling
-// to the end shows the last comment whole with nothing blank below it.
-TEST_F(CommentPanelTest, ALongMixedThreadIsAsTallAsItsDrawnText) {
-  StartOnline();
-  std::vector<CommentItem> many;
-  for (int i = 0; i < 24; ++i) {
-    many.push_back(Comment("p" + std::to_string(i), i % 2 ? "跳跃者" : "Ann",
-                           i % 3 ? "这一关的锯子太快了, the saws are far too fast on the second floor, 再试一次!"
-                                 : "短 " + std::to_string(i)));
+// The thread against the font it is drawn in: the real text painter
+// measures, and draws the thread label alone at its size on screen.
+class CommentThreadDrawTest : public CommentPanelTest {
+ protected:
+  const Text& Thread() const {
+    return *driver.Find(std::string(kBox) + "CommentsView/CommentsText")->GetComponent<Text>();
   }
-  levels.Answer("get_comment_new", "0" + CommentsJson(many));
-  const Text* label = nullptr;
-  float scale = 1.0f;  // screen pixels per canvas unit
-  float height = 0.0f;
-  {
-    SurfaceRenderer surface(64, 64);
-    SdlRenderer renderer(surface.renderer(), nullptr, kFont);
+  // Opens a long thread of Chinese and English comments, mixed within lines.
+  void OpenLongThread() {
+    std::vector<CommentItem> many;
+    for (int i = 0; i < 24; ++i) {
+      many.push_back(Comment("p" + std::to_string(i), i % 2 ? "跳跃者" : "Ann",
+                             i % 3 ? "这一关的锯子太快了, the saws are far too fast on the second floor, 再试一次!"
+                                   : "短 " + std::to_string(i)));
+    }
+    levels.Answer("get_comment_new", "0" + CommentsJson(many));
     Open("12");
-    label = driver.Find(std::string(kBox) + "CommentsView/CommentsText")->GetComponent<Text>();
-    RectTransform& rect = *label->rectTransform();
-    const auto corners = rect.GetWorldCorners();
-    scale = (corners[3] - corners[0]).magnitude() / rect.rect().width;
-    height = rect.rect().height;
-    ASSERT_GT(height, driver.Find(std::string(kBox) + "CommentsView")->GetComponent<RectTransform>()->rect().height)
-        << "the thread is taller than its frame";
+  }
+  // The last comment's ink lies in the label's last line: scrolled to the
+  // end, the thread shows its last comment whole and nothing blank below it.
+  void ExpectTheLastLineEndsTheLabel() {
+    const Text& label = Thread();
+    const float scale = LabelPixelScale(label);
+    const Rect box = label.rectTransform()->rect();
+    const auto width = static_cast<int>(std::lround(box.width * scale));
+    const auto height = static_cast<int>(std::lround(box.height * scale));
+    ASSERT_LE(width, kSurfaceWidth);
+    ASSERT_LT(height, kSurfaceHeight - 100);
+    DrawCommand text;
+    text.kind = DrawKind::Text;
+    text.rect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    text.name = label.drawnText();
+    text.fontSize = static_cast<float>(label.fontSize) * scale;
+    text.lineSpacing = label.lineSpacing;
+    text.alignment = label.alignment;
+    RenderFrame frame;
+    DrawPass pass;
+    pass.width = kSurfaceWidth;
+    pass.height = kSurfaceHeight;
+    pass.commands.push_back(text);
+    frame.passes.push_back(pass);
+    renderer.Draw(frame);
+    PixelImage pixels;
+    ASSERT_TRUE(renderer.ReadScreen(pixels));
+    int lastInk = -1;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width && lastInk < y; ++x) {
+        if (pixels.At(x, y)[0] > 60) lastInk = y;
+      }
+    }
+    const float lineHeight = MeasureLabel(label, box.width).lineHeight * scale;
+    EXPECT_LT(lastInk, height) << "nothing is cut at the end of the thread";
+    EXPECT_GE(static_cast<float>(lastInk), static_cast<float>(height) - lineHeight)
+        << "no blank line below the last comment";
   }
 
-  // The label drawn alone, at its size on screen.
-  const int width = static_cast<int>(std::lround(label->rectTransform()->rect().width * scale));
-  const int pixelsTall = static_cast<int>(std::lround(height * scale));
-  SurfaceRenderer surface(width, pixelsTall + 200);
-  SdlRenderer renderer(surface.renderer(), nullptr, kFont);
-  DrawCommand text;
-  text.kind = DrawKind::Text;
-  text.rect = Rect(0, 0, static_cast<float>(width), static_cast<float>(pixelsTall));
-  text.name = label->drawnText();
-  text.fontSize = static_cast<float>(label->fontSize) * scale;
-  text.lineSpacing = label->lineSpacing;
-  text.alignment = label->alignment;
-  RenderFrame frame;
-  DrawPass pass;
-  pass.width = width;
-  pass.height = pixelsTall + 200;
-  pass.commands.push_back(text);
-  frame.passes.push_back(pass);
-  renderer.Draw(frame);
-  PixelImage pixels;
-  ASSERT_TRUE(renderer.ReadScreen(pixels));
-  int lastInk = -1;
-  for (int y = 0; y < pixels.height; ++y) {
-    for (int x = 0; x < pixels.width && lastInk < y; ++x) {
-      if (pixels.At(x, y)[0] > 60) lastInk = y;
-    }
+  static constexpr int kSurfaceWidth = 900;
+  static constexpr int kSurfaceHeight = 5200;
+  SurfaceRenderer surface{kSurfaceWidth, kSurfaceHeight};
+  SdlRenderer renderer{surface.renderer(), nullptr, kFont};
+};
+
+TEST_F(CommentThreadDrawTest, ALongMixedThreadIsAsTallAsItsDrawnText) {
+  StartOnline();
+  OpenLongThread();
+  ASSERT_GT(Thread().rectTransform()->rect().height,
+            driver.Find(std::string(kBox) + "CommentsView")->GetComponent<RectTransform>()->rect().height)
+      << "the thread is taller than its frame";
+  ExpectTheLastLineEndsTheLabel();
+}
+
+TEST_F(CommentThreadDrawTest, AWindowOfAnotherSizeSizesTheOpenThreadAgain) {
+  StartOnline();
+  OpenLongThread();
+  const std::string view = std::string(kBox) + "CommentsView";
+  const ScrollRect& scroll = *driver.Find(view)->GetComponent<ScrollRect>();
+  ASSERT_TRUE(Click(view));
+  driver.KeyPress(KeyCode::End);
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}}) {
+    ui->canvasRoot->SetScreenSize(width, height);
+    Frame(2);
+    ExpectTheLastLineEndsTheLabel();
+    EXPECT_LE(scroll.Offset(), scroll.MaxOffset()) << width << "x" << height;
   }
-  const float lineHeight = MeasureLabel(*label, label->rectTransform()->rect().width).lineHeight * scale;
-  EXPECT_LT(lastInk, pixelsTall) << "nothing is cut at the end of the thread";
-  EXPECT_GE(static_cast<float>(lastInk), static_cast<float>(pixelsTall) - lineHeight)
-      << "no blank line below the last comment";
 }
 
 }  // namespace

@@ -14,20 +14,6 @@ namespace {
 
 TextMetrics* installed = nullptr;
 
-// Screen pixels per unit of the label's own rectangle, as the renderer
-// scales its font size and width.
-float PixelsPerUnit(const Text& label) {
-  RectTransform* rect = label.rectTransform();
-  const Canvas* canvas = label.canvas();
-  if (!rect || !canvas || rect->rect().width <= 0.0f) return 1.0f;
-  const Camera* camera = canvas->rootCanvas()->eventCamera();
-  const std::array<Vector3, 4> corners = rect->GetWorldCorners();
-  const Vector2 across = RectTransformUtility::WorldToScreenPoint(camera, corners[3]) -
-                         RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
-  const float scale = across.magnitude() / rect->rect().width;
-  return scale > 0.0f ? scale : 1.0f;
-}
-
 }  // namespace
 
 TextMetrics& TextMetrics::Current() {
@@ -56,8 +42,20 @@ TextBlock EstimatedTextMetrics::Measure(std::string_view text, float width, floa
   return block;
 }
 
+float LabelPixelScale(const Text& label) {
+  RectTransform* rect = label.rectTransform();
+  const Canvas* canvas = label.canvas();
+  if (!rect || !canvas || rect->rect().width <= 0.0f) return 1.0f;
+  const Camera* camera = canvas->rootCanvas()->eventCamera();
+  const std::array<Vector3, 4> corners = rect->GetWorldCorners();
+  const Vector2 across = RectTransformUtility::WorldToScreenPoint(camera, corners[3]) -
+                         RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+  const float scale = across.magnitude() / rect->rect().width;
+  return scale > 0.0f ? scale : 1.0f;
+}
+
 TextBlock MeasureLabel(const Text& label, float width) {
-  const float scale = PixelsPerUnit(label);
+  const float scale = LabelPixelScale(label);
   TextBlock block = TextMetrics::Current().Measure(label.drawnText(), width * scale,
                                                    static_cast<float>(label.fontSize) * scale, label.lineSpacing);
   block.width /= scale;

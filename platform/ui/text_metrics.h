@@ -52,6 +52,10 @@ class EstimatedTextMetrics final : public TextMetrics {
   TextBlock Measure(std::string_view text, float width, float fontSize, float lineSpacing) override;
 };
 
+// Screen pixels per unit of `label`'s rectangle: what its font size and
+// width are multiplied by when it is drawn (1 when it is on no canvas).
+float LabelPixelScale(const Text& label);
+
 // `label`'s text as it is drawn (markup taken out) at `width`, in the
 // label's own units: measured at the pixel size the label has on screen, so
 // the lines break where the drawn ones do.
