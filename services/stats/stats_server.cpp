@@ -65,24 +65,18 @@ class StatsServer {
       : store_(database), ads_(database), analytics_(database), videos_(options.videoDir), options_(options) {}
 
   void Routes(httplib::Server& http) {
-    http.Get(R"(/PlayerCount/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      PlayerCount(request, response);
-    });
-    http.Get(R"(/Promocode/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      Promocode(request, response);
-    });
-    http.Get(R"(/lb/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      WebLeaderboard(request, response);
-    });
-    http.Get(R"(/Ads/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      HouseAd(request, response);
-    });
-    http.Get(R"(/Video/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      Video(request, response);
-    });
-    http.Post(R"(/Analytics/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      Analytics(request, response);
-    });
+    using Handler = void (StatsServer::*)(const httplib::Request&, httplib::Response&);
+    const auto serve = [this](Handler handler) {
+      return [this, handler](const httplib::Request& request, httplib::Response& response) {
+        (this->*handler)(request, response);
+      };
+    };
+    http.Get(R"(/PlayerCount/.*)", serve(&StatsServer::PlayerCount));
+    http.Get(R"(/Promocode/.*)", serve(&StatsServer::Promocode));
+    http.Get(R"(/lb/.*)", serve(&StatsServer::WebLeaderboard));
+    http.Get(R"(/Ads/.*)", serve(&StatsServer::HouseAd));
+    http.Get(R"(/Video/.*)", serve(&StatsServer::Video));
+    http.Post(R"(/Analytics/.*)", serve(&StatsServer::Analytics));
   }
 
  private:
