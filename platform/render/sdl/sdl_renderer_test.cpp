@@ -299,6 +299,24 @@ TEST_F(SdlRendererTest, AMeasuredTextIsAsBigAsItsDrawnInk) {
   }
 }
 
+TEST_F(SdlRendererTest, AMaskedTextRendersOnlyTheLinesThatShow) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\n";
+  DrawCommand label = Command(DrawKind::Text, {10, -500, 200, 2000}, text);
+  label.fontSize = 16;
+  label.hasClip = true;
+  label.clip = Rect(10, 100, 200, 40);
+  RenderFrame frame;
+  frame.passes.push_back(Screen({label}));
+  const Pixels pixels = DrawAndRead(frame);
+  const Rgb black{0, 0, 0};
+  EXPECT_GT(Marked(pixels, label.clip, black), 40) << "the lines inside the mask show";
+  EXPECT_EQ(Marked(pixels, Rect(0, 0, 320, 100), black), 0);
+  EXPECT_EQ(Marked(pixels, Rect(0, 140, 320, 100), black), 0);
+  EXPECT_GE(renderer->text().cachedLines(), 2u);
+  EXPECT_LE(renderer->text().cachedLines(), 4u) << "a line out of the mask keeps no texture";
+}
+
 TEST_F(SdlRendererTest, TheFontHasAGlyphForEveryTextOfTheTranslationTable) {
   std::ifstream in(ContentPath(LocalizationTable::kTableFile));
   const nlohmann::json translations = nlohmann::json::parse(in);

@@ -136,8 +136,13 @@ void TextPainter::Draw(const DrawCommand& command) {
   const auto g = static_cast<Uint8>(std::lround(std::clamp(command.color.g, 0.0f, 1.0f) * 255.0f));
   const auto b = static_cast<Uint8>(std::lround(std::clamp(command.color.b, 0.0f, 1.0f) * 255.0f));
   const auto a = static_cast<Uint8>(std::lround(std::clamp(command.color.a, 0.0f, 1.0f) * 255.0f));
+  // Lines wholly outside the mask are neither rendered nor drawn: a long
+  // thread in a small view would otherwise keep a texture for every line.
+  const bool culls = command.hasClip && command.rotation == 0.0f;
+  const float inkHeight = std::max(lineHeight, static_cast<float>(TTF_FontHeight(Font(pixelSize))));
   for (const std::string& text : lines) {
-    if (!text.empty()) {
+    const bool hidden = culls && (y >= command.clip.yMax() || y + inkHeight <= command.clip.y);
+    if (!text.empty() && !hidden) {
       if (Line* line = Rendered(text, pixelSize)) {
         float x = command.rect.x;
         const auto w = static_cast<float>(line->width);
