@@ -110,8 +110,8 @@ TEST(Database, ConcurrentWritersLoseNoUpdate) {
 }
 
 // A transaction that lost a race (what a serialization failure or a stale
-// snapshot raises) runs again from the start and only its last run counts;
-// any other failure is final at once.
+// snapshot raises) runs again from the start and only its last run counts,
+// its changes and what it returns; any other failure is final at once.
 TEST(Database, OnlyARaceLostRunsTheTransactionAgain) {
   TestStorage storage;
   auto database = storage.Open();
@@ -134,13 +134,15 @@ TEST(Database, OnlyARaceLostRunsTheTransactionAgain) {
     int runs = 0;
     const auto work = [&](Session& session) {
       ++runs;
-      session.Execute("INSERT INTO notes (body) VALUES (?)", {"run " + std::to_string(runs)});
+      const std::string body = "run " + std::to_string(runs);
+      session.Execute("INSERT INTO notes (body) VALUES (?)", {body});
       if (runs <= c.failingRuns) throw DatabaseError("lost", false, c.retryable);
+      return body;
     };
     if (c.expectedRows == 0) {
       EXPECT_THROW(database->Write(work), DatabaseError);
     } else {
-      database->Write(work);
+      EXPECT_EQ(database->Write(work), "run " + std::to_string(c.expectedRuns));
     }
     EXPECT_EQ(runs, c.expectedRuns);
     database->Read([&](Session& session) {
@@ -152,10 +154,12 @@ TEST(Database, OnlyARaceLostRunsTheTransactionAgain) {
     });
   }
   int reads = 0;
-  database->Read([&](Session&) {
+  const int answered = database->Read([&](Session&) {
     if (++reads == 1) throw DatabaseError("stale", false, true);
+    return reads;
   });
   EXPECT_EQ(reads, 2);
+  EXPECT_EQ(answered, 2);
 }
 
 TEST(Database, RowsReadNullsAsDefaults) {
