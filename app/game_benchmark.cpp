@@ -2,11 +2,16 @@
 // renderer drawing into memory:
 //   - BM_LoadBehindLogo: what loads while the logo shows (every picture
 //     rasterised, every sound clip registered);
+//   - BM_PicturesBehindLogo: the pictures a step a frame, as the logo loads
+//     them, rasterised by each step (worker:0) or by the worker with each
+//     step uploading one (worker:1); longest_step_ms is what the worst logo
+//     frame pays for them;
 //   - BM_MainSceneStart: the main scene built and its first two frames
 //     drawn, the time between the logo's fade and the interactive start screen;
 //   - BM_LevelFrame: one frame, update and render, during a level with traps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -97,6 +102,25 @@ void BM_LoadBehindLogo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadBehindLogo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PicturesBehindLogo(benchmark::State& state) {
+  const bool worker = state.range(0) != 0;
+  double longest = 0.0;
+  for (auto _ : state) {
+    Setup setup;
+    SpriteTextures& textures = setup.renderer.textures();
+    if (worker) textures.PreloadInBackground();
+    for (bool more = true; more;) {
+      // A frame that finds the worker behind loads nothing.
+      while (!textures.NextPreloadReady()) std::this_thread::yield();
+      const auto start = std::chrono::steady_clock::now();
+      more = textures.PreloadNext();
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  state.counters["longest_step_ms"] = longest * 1000.0;
+}
+BENCHMARK(BM_PicturesBehindLogo)->Unit(benchmark::kMillisecond)->Iterations(3)->ArgName("worker")->Arg(0)->Arg(1);
 
 void BM_MainSceneStart(benchmark::State& state) {
   Setup setup;
