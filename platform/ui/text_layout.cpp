@@ -1,5 +1,7 @@
 #include "platform/ui/text_layout.h"
 
+#include <algorithm>
+
 #include "platform/base/utf8.h"
 
 namespace leapgrid {
@@ -28,21 +30,40 @@ void WrapParagraph(std::string_view text, float maxWidth, const MeasureText& mea
   while (begin < n) {
     while (begin < n && points[begin] == U' ' && !out.empty()) ++begin;
     if (begin >= n) break;
-    size_t end = begin;
+    // The most characters from begin that fit (at least one). Wider text
+    // never measures narrower, so the end is searched for by doubling then
+    // halving: a few measures a line, not one a character.
+    const auto fits = [&](size_t end) {
+      return measure(text.substr(starts[begin], starts[end] - starts[begin])) <= maxWidth;
+    };
+    size_t end = begin + 1;  // fits
+    size_t tooFar = n + 1;   // does not fit
+    for (size_t step = 1; end < n;) {
+      const size_t probe = std::min(end + step, n);
+      if (!fits(probe)) {
+        tooFar = probe;
+        break;
+      }
+      end = probe;
+      step *= 2;
+    }
+    while (tooFar - end > 1 && end < n) {
+      const size_t middle = end + (tooFar - end) / 2;
+      if (fits(middle)) {
+        end = middle;
+      } else {
+        tooFar = middle;
+      }
+    }
     size_t lastBreak = begin;  // a break after this many characters; begin means none yet
     bool breakAtSpace = false;
-    while (end < n) {
-      const std::string_view candidate = text.substr(starts[begin], starts[end + 1] - starts[begin]);
-      if (end > begin && measure(candidate) > maxWidth) break;
-      ++end;
-      if (end < n) {
-        if (points[end] == U' ') {
-          lastBreak = end;
-          breakAtSpace = true;
-        } else if (IsIdeograph(points[end - 1]) || IsIdeograph(points[end])) {
-          lastBreak = end;
-          breakAtSpace = false;
-        }
+    for (size_t k = begin + 1; k <= end && k < n; ++k) {
+      if (points[k] == U' ') {
+        lastBreak = k;
+        breakAtSpace = true;
+      } else if (IsIdeograph(points[k - 1]) || IsIdeograph(points[k])) {
+        lastBreak = k;
+        breakAtSpace = false;
       }
     }
     if (end >= n) {
