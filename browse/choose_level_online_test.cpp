@@ -33,6 +33,20 @@ class ChooseLevelOnlineTest : public OnlineFlowTest {
     ui->OnNetLevelButtonClick();
     Settle();
   }
+  // One cleared own level, not uploaded yet, shown in the own list (the
+  // server lists none of the player's levels).
+  CreatorLevelData OpenOwnListWithOneClearedLevel(const std::string& title = {}) {
+    CreatorLevelData own;
+    own.mapData = Level(WinGrid());
+    if (!title.empty()) own.mapData->title = title;
+    own.isPassed = own.isBirthPointReady = own.isWinPointReady = true;
+    GameDataManager::creatorLevelDataList = {own};
+    GameDataManager::guide.creatorTip = true;
+    levels.Answer("get_levels_of_creator", "0[]");
+    ui->OnCreatorLevelButtonClick();
+    Settle();
+    return own;
+  }
 };
 
 TEST_F(ChooseLevelOnlineTest, TheRandomListIsFetchedWhenEmptyAndReplacedOnRefresh) {
@@ -155,15 +169,7 @@ TEST_F(ChooseLevelOnlineTest, VotesNeedAPlayAndSendTheChangeOfTheVote) {
 
 TEST_F(ChooseLevelOnlineTest, UploadTakesTheServerIdOrTellsWhyNot) {
   StartOnline();
-  CreatorLevelData own;
-  own.mapData = Level(WinGrid());
-  own.mapData->title = "Mine";
-  own.isPassed = own.isBirthPointReady = own.isWinPointReady = true;
-  GameDataManager::creatorLevelDataList = {own};
-  GameDataManager::guide.creatorTip = true;
-  levels.Answer("get_levels_of_creator", "0[]");
-  ui->OnCreatorLevelButtonClick();
-  Settle();
+  OpenOwnListWithOneClearedLevel("Mine");
   const std::string upload = std::string(kBrowser) + "CreatorMapRoot/UploadButton";
 
   struct Case {
@@ -242,14 +248,7 @@ TEST_F(ChooseLevelOnlineTest, TheOwnListFollowsTheServer) {
 
 TEST_F(ChooseLevelOnlineTest, AnUploadAnsweredAfterARefreshThatAlreadyListsItLeavesOneCopy) {
   StartOnline();
-  CreatorLevelData own;
-  own.mapData = Level(WinGrid());
-  own.isPassed = own.isBirthPointReady = own.isWinPointReady = true;
-  GameDataManager::creatorLevelDataList = {own};
-  GameDataManager::guide.creatorTip = true;
-  levels.Answer("get_levels_of_creator", "0[]");
-  ui->OnCreatorLevelButtonClick();
-  Settle();
+  const CreatorLevelData own = OpenOwnListWithOneClearedLevel();
 
   // The server has stored the upload by the time it answers the refresh,
   // which is answered first.
