@@ -1,29 +1,18 @@
 #include "data/player_data.h"
 
-#include <openssl/rand.h>
-
 #include <array>
 #include <stdexcept>
+
+#include "platform/base/secure_random.h"
 
 namespace leapgrid {
 
 std::string NewGuidHex() {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes for a GUID");
+  SecureRandomBytes(bytes.data(), bytes.size());
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
   return LowerHex(bytes.data(), bytes.size());
-}
-
-std::string LowerHex(const unsigned char* bytes, size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * size);
-  for (size_t i = 0; i < size; ++i) {
-    text.push_back(kHex[bytes[i] >> 4]);
-    text.push_back(kHex[bytes[i] & 0x0f]);
-  }
-  return text;
 }
 
 void PlayerData::Init() {

@@ -50,7 +50,5 @@ void from_json(const Json& json, PlayerData& data);
 
 // 32 lower-case hex digits of a random (version 4) GUID.
 std::string NewGuidHex();
-// `size` bytes as lower-case hex digits, two per byte.
-std::string LowerHex(const unsigned char* bytes, size_t size);
 
 }  // namespace leapgrid

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/secure_random.h"
 #include "services/backend/backend_error.h"
 #include "services/backend/backend_request.h"
 #include "services/backend/password_hash.h"
@@ -115,7 +116,7 @@ bool IsEmailAddress(const std::string& email) {
 Login BackendStore::OpenSession(Session& session, const std::string& accountId, DateTime now) {
   Login login;
   login.accountId = accountId;
-  login.ticket = RandomHex(kTicketBytes);
+  login.ticket = SecureRandomHex(kTicketBytes);
   session.Execute("DELETE FROM sessions WHERE account_id = ? AND expires_at <= ?", {accountId, now.Ticks()});
   session.Execute("INSERT INTO sessions (ticket_hash, account_id, expires_at) VALUES (?, ?, ?)",
                   {Sha256Hex(login.ticket), accountId, (now + kTicketLifetime).Ticks()});
@@ -136,7 +137,7 @@ Login BackendStore::LoginWithCustomId(const std::string& customId, const std::st
     std::string accountId;
     bool created = false;
     if (found.empty()) {
-      accountId = RandomHex(kAccountIdBytes);
+      accountId = SecureRandomHex(kAccountIdBytes);
       std::transform(accountId.begin(), accountId.end(), accountId.begin(), [](unsigned char c) { return std::toupper(c); });
       session.Execute("INSERT INTO accounts (account_id, custom_id, created_at) VALUES (?, ?, ?)",
                       {accountId, customId, now.Ticks()});
@@ -216,7 +217,7 @@ std::optional<std::string> BackendStore::MakeResetToken(const std::string& email
   database_.Write([&](Session& session) {
     const Rows found = session.Query("SELECT account_id FROM accounts WHERE email = ?", {address});
     if (found.empty()) return;
-    token = RandomHex(kTicketBytes);
+    token = SecureRandomHex(kTicketBytes);
     session.Execute("DELETE FROM reset_tokens WHERE expires_at <= ?", {now.Ticks()});
     session.Execute("INSERT INTO reset_tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)",
                     {Sha256Hex(*token), found.Text(0, 0), (now + kResetTokenLifetime).Ticks()});

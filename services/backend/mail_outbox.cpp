@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/base/date_time.h"
-#include "services/backend/password_hash.h"
+#include "platform/base/secure_random.h"
 
 namespace leapgrid::services::backend {
 namespace {
@@ -24,7 +24,7 @@ std::string OneLine(const std::string& text) {
 std::filesystem::path WriteToOutbox(const std::filesystem::path& folder, const Mail& mail) {
   std::filesystem::create_directories(folder);
   const DateTime now = DateTime::UtcNow();
-  const std::filesystem::path file = folder / fmt::format("{:020}-{}.eml", now.Ticks(), RandomHex(4));
+  const std::filesystem::path file = folder / fmt::format("{:020}-{}.eml", now.Ticks(), SecureRandomHex(4));
   const std::filesystem::path partial = file.string() + ".part";
   {
     std::ofstream out(partial, std::ios::binary);

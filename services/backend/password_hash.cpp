@@ -1,11 +1,12 @@
 #include "services/backend/password_hash.h"
 
 #include <argon2.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
 
 #include <stdexcept>
 #include <vector>
+
+#include "platform/base/secure_random.h"
 
 namespace leapgrid::services::backend {
 namespace {
@@ -17,22 +18,11 @@ constexpr uint32_t kLanes = 1;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
-std::string Hex(const unsigned char* data, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    text += kDigits[data[i] >> 4];
-    text += kDigits[data[i] & 15];
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string HashPassword(std::string_view password) {
   unsigned char salt[kSaltBytes];
-  if (RAND_bytes(salt, sizeof salt) != 1) throw std::runtime_error("no random bytes for a salt");
+  SecureRandomBytes(salt, sizeof salt);
   const size_t length = argon2_encodedlen(kTimeCost, kMemoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id);
   std::string encoded(length, '\0');
   const int result = argon2id_hash_encoded(kTimeCost, kMemoryKiB, kLanes, password.data(), password.size(), salt,
@@ -52,16 +42,10 @@ void SpendVerificationTime(std::string_view password) {
   (void)VerifyPassword(password, dummy);
 }
 
-std::string RandomHex(size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) throw std::runtime_error("no random bytes");
-  return Hex(raw.data(), raw.size());
-}
-
 std::string Sha256Hex(std::string_view text) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  return Hex(digest, sizeof digest);
+  return LowerHex(digest, sizeof digest);
 }
 
 }  // namespace leapgrid::services::backend

@@ -1,5 +1,6 @@
 // Password hashes (Argon2id, the encoded form with its own salt and costs)
-// and the secrets the backend hands out (session tickets, random ids).
+// and the digest tickets are stored as; the secrets themselves come from
+// platform/base/secure_random.h.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,6 @@ bool VerifyPassword(std::string_view password, const std::string& encoded);
 // address costs as long as one with a wrong password.
 void SpendVerificationTime(std::string_view password);
 
-// `bytes` random bytes from OpenSSL as lower-case hex.
-std::string RandomHex(size_t bytes);
 // SHA-256 of `text` as lower-case hex (how tickets are stored).
 std::string Sha256Hex(std::string_view text);
 

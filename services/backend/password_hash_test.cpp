@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/secure_random.h"
+
 namespace leapgrid::services::backend {
 namespace {
 
@@ -20,10 +22,10 @@ TEST(PasswordHashTest, AHashMatchesOnlyItsOwnPasswordAndIsSaltedEachTime) {
 }
 
 TEST(PasswordHashTest, SecretsAreRandomHexAndTicketsHashToFixedDigests) {
-  const std::string a = RandomHex(16);
+  const std::string a = SecureRandomHex(16);
   EXPECT_EQ(a.size(), 32u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_NE(RandomHex(16), a);
+  EXPECT_NE(SecureRandomHex(16), a);
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 

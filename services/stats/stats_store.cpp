@@ -1,25 +1,13 @@
 #include "services/stats/stats_store.h"
 
-#include <openssl/rand.h>
-
 #include <stdexcept>
 
+#include "platform/base/secure_random.h"
 #include "services/common/throttle.h"
 
 namespace leapgrid::services::stats {
 namespace {
 
-std::string RandomHex(size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) throw std::runtime_error("no random bytes");
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : raw) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
-}
 
 constexpr ThrottleRule kCodeChecks{"promocode_check", 30, 600};
 
@@ -116,7 +104,7 @@ RedeemResult StatsStore::Redeem(const std::string& appId, const std::string& cod
 }
 
 Leaderboard StatsStore::MakeLeaderboard(DateTime now) {
-  Leaderboard board{RandomHex(12), RandomHex(16)};
+  Leaderboard board{SecureRandomHex(12), SecureRandomHex(16)};
   database_.Write([&](Session& session) {
     session.Execute("INSERT INTO leaderboards (public_code, private_code, created_at) VALUES (?, ?, ?)",
                     {board.publicCode, board.privateCode, now.Ticks()});
